@@ -1,0 +1,48 @@
+// EvaluationScope: what one evaluation shares across every formula and group it enters — the
+// cells whose formulas are under evaluation (the cycle guard), the nesting depth (the depth
+// guard) and the stack of operations waiting for their right operand.
+//
+// Every formula of a referenced cell is entered through EvaluateFor, so this is the one place
+// that knows which formulas are running; a result kept for reuse would be kept here too.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Cell;
+
+class EvaluationScope {
+ public:
+  // Groups and referenced formulas nested deeper than this give "ERROR".
+  static constexpr int kMaxNesting = 2500;
+
+  // An operator whose right operand is still being read: the left operand as the number it
+  // reads as, and whether its text was empty.
+  struct PendingOperation {
+    double left;
+    bool leftEmpty;
+    char16_t op;
+  };
+
+  EvaluationScope() = default;
+  EvaluationScope(const EvaluationScope&) = delete;
+  EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+  // The text that formula evaluates to for cell. Entered again for a cell whose formula is
+  // already under evaluation, or beyond the nesting limit, it answers "ERROR".
+  std::string EvaluateFor(const Cell& cell, std::u16string_view formula);
+
+  // A parenthesised group is entered; false when that would nest too deep.
+  bool EnterNesting();
+  void LeaveNesting() { --nesting_; }
+
+  // Shared by all levels: each level pushes above what is there and pops back to it.
+  std::vector<PendingOperation>& PendingOperations() { return pending_; }
+
+ private:
+  bool IsUnderEvaluation(const Cell& cell) const;
+
+  std::vector<const Cell*> underEvaluation_;
+  int nesting_ = 0;
+  std::vector<PendingOperation> pending_;
+};

@@ -1,0 +1,107 @@
+// The one rounding rule of the workpaper. It is not a plain rounding at the n-th decimal: it
+// rounds |value| half up at the place of 10^-decimals to find how many digits the rounded
+// value has, then rounds the value to that many significant digits. The two agree unless the
+// rounding at the decimal place carries into a new leading digit; then the value comes back
+// rounded one place further down (9.96 with 1 decimal stays 9.96, 19.99 gives 20).
+//
+// Both roundings work half up on the 17-significant-digit decimal form of the value, not on
+// the binary value: 2.675 is 2.6749999999999998 there and gives 2.67. No digit string is built
+// beyond those 17 digits; the counts come from the decimal exponent in 64-bit arithmetic, so
+// any decimals from INT_MIN to INT_MAX are safe:
+// - a digit count of 17 or more (digits below the 17th are zeros) gives the value unchanged;
+// - a place two or more above the first significant digit gives 0.0;
+// - infinities and NaN come back unchanged.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "model/workpaper.h"
+
+namespace {
+
+constexpr int kFormDigits = 17;
+
+// |value| as 17 significant digits d0..d16 and the decimal exponent of d0.
+struct DecimalForm {
+  std::array<char, kFormDigits> digits;
+  int exponent;
+};
+
+DecimalForm DecimalFormOf(double magnitude) {
+  // "d.dddddddddddddddde+XXX": at most 24 characters.
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kFormDigits - 1);
+  DecimalForm form{};
+  form.digits[0] = text[0];
+  for (int i = 1; i < kFormDigits; ++i) form.digits[i] = text[i + 1];
+  const char* exponent = text + kFormDigits + 2;  // behind "e"
+  const bool negative = *exponent == '-';
+  int value = 0;
+  for (const char* p = exponent + 1; p < result.ptr; ++p) value = value * 10 + (*p - '0');
+  form.exponent = negative ? -value : value;
+  return form;
+}
+
+// The number of digits of |value| rounded half up at the place of 10^-decimals, carry
+// included; 0 when that rounds to nothing.
+int64_t RoundedDigitCount(const DecimalForm& form, LONG decimals) {
+  // Digits kept when cutting at the place of 10^-decimals: d0 stands at 10^exponent.
+  const int64_t kept = int64_t{form.exponent} + 1 + decimals;
+  if (kept >= kFormDigits) return kept;  // nothing to round; the digits below are zeros
+  if (kept < 0) return 0;  // the place lies two or more above d0
+  if (kept == 0) return form.digits[0] >= '5' ? 1 : 0;  // one above d0: rounds to 1 or 0
+  if (form.digits[kept] < '5') return kept;
+  for (int64_t i = kept - 1; i >= 0; --i) {
+    if (form.digits[i] != '9') return kept;
+  }
+  return kept + 1;  // every kept digit was 9: the carry adds a leading 1
+}
+
+constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to mantissa x 10^power. With a mantissa below 2^53 and a power within
+// the exact powers of ten, one multiplication or division rounds correctly; otherwise the
+// text goes through the library's correctly rounding reading.
+double ScaledDecimal(int64_t mantissa, int power) {
+  constexpr int64_t kExactMantissaLimit = int64_t{1} << 53;
+  if (mantissa < kExactMantissaLimit && power >= -22 && power <= 22) {
+    const double m = static_cast<double>(mantissa);
+    return power >= 0 ? m * kExactPowersOfTen[power] : m / kExactPowersOfTen[-power];
+  }
+  char text[40];
+  char* end = std::to_chars(text, text + sizeof text, mantissa).ptr;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, power).ptr;
+  double value = 0.0;
+  if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+    value = power > 0 ? HUGE_VAL : 0.0;
+  }
+  return value;
+}
+
+// |value| rounded half up to `count` (1 to 16) significant digits of its decimal form.
+double RoundToSignificantDigits(const DecimalForm& form, int count) {
+  int64_t mantissa = 0;
+  for (int i = 0; i < count; ++i) mantissa = mantissa * 10 + (form.digits[i] - '0');
+  int power = form.exponent + 1 - count;
+  if (form.digits[count] >= '5') ++mantissa;  // 99..9 + 1 needs no special case: 10^count
+  return ScaledDecimal(mantissa, power);
+}
+
+}  // namespace
+
+double Workpaper::RoundToDecimals(double value, LONG decimals) {
+  if (!std::isfinite(value)) return value;
+  const DecimalForm form = DecimalFormOf(std::fabs(value));
+  const int64_t digitCount = value == 0.0 ? 0 : RoundedDigitCount(form, decimals);
+  // Values from 0.5 to just under 1 with no decimals have a rule of their own; negative
+  // values have none.
+  if (decimals == 0 && value >= 0.5 && value < 1.0) return 1.0;
+  if (digitCount == 0) return 0.0;
+  if (digitCount >= kFormDigits) return value;
+  const double magnitude = RoundToSignificantDigits(form, static_cast<int>(digitCount));
+  return value < 0 ? -magnitude : magnitude;
+}

@@ -1,0 +1,114 @@
+// The grid's contents: rows, columns and the cells with their texts and settings.
+//
+// Cells are stored densely, one vector per row, but a row gets its vector only when one of its
+// cells is first written, so a grid of a million empty rows costs a row record each and no cell.
+// A cell that was never written reads like a fresh one: the empty text, check state 0, and for
+// alignments, colours and fonts what its column or the grid as a whole has.
+//
+// Limits: at most kMaxRows rows, kMaxColumns columns and kMaxCells cells (rows x columns).
+#pragma once
+#include <vector>
+
+#include "hosted/grid/grid_control.h"
+
+inline constexpr LONG kGridDefaultRowHeight = 15;
+inline constexpr LONG kGridDefaultColumnWidth = 64;
+
+struct GridCell {
+  bstr_t text;  // null: never written
+  bstr_t fontName;
+  LONG longs[7] = {};  // the long settings 2, 4, 5, 6, 7, 8, 9, in that order
+  float fontSize = 0;
+  uint16_t present = 0;  // bit n: setting n was put
+  uint8_t flags = 0;  // bits 0, 1, 2: settings 13, 14, 15
+};
+
+struct GridRow {
+  std::vector<GridCell> cells;  // empty until a cell of the row is written
+  LONG height = kGridDefaultRowHeight;
+  LONG outlineState = 0;
+  SHORT outlineLevel = 0;
+  bool hidden = false;
+  bool option = false;
+};
+
+struct GridColumn {
+  LONG width = kGridDefaultColumnWidth;
+  LONG alignment = 9;  // general
+  LONG fixedAlignment = 9;
+  LONG startupValue = 0;
+  bool hidden = false;
+  bstr_t editMask;
+  bstr_t comboList;
+};
+
+// The grid-wide look, which cells without settings of their own show.
+struct GridAppearance {
+  LONG backColor = 0xFFFFFF;
+  LONG foreColor = 0;
+  bstr_t fontName = bstr_t(u"Arial");
+  float fontSize = 8.0f;
+  SHORT bold = 0;
+  SHORT italic = 0;
+  SHORT underline = 0;
+};
+
+// The cells from (row1, col1) to (row2, col2); a first corner below or right of the second
+// makes it empty.
+struct CellRange {
+  LONG row1, col1, row2, col2;
+  bool Empty() const { return row1 > row2 || col1 > col2; }
+};
+
+class GridCellStore {
+ public:
+  static constexpr LONG kMaxRows = 1000000;
+  static constexpr LONG kMaxColumns = 10000;
+  static constexpr long long kMaxCells = 50000000;
+  static constexpr LONG kFixedRows = 1;
+  static constexpr LONG kFixedColumns = 1;
+
+  GridCellStore();
+
+  LONG RowCount() const { return static_cast<LONG>(rows_.size()); }
+  LONG ColumnCount() const { return static_cast<LONG>(columns_.size()); }
+  // Both fail (E_INVALIDARG) for a count below 0 or beyond the limits.
+  void SetRowCount(LONG count);
+  void SetColumnCount(LONG count);
+
+  bool IsRow(LONG row) const { return row >= 0 && row < RowCount(); }
+  bool IsColumn(LONG col) const { return col >= 0 && col < ColumnCount(); }
+  bool IsCell(LONG row, LONG col) const { return IsRow(row) && IsColumn(col); }
+  // Raise DISP_E_BADINDEX for a position outside the grid.
+  void CheckRow(LONG row) const;
+  void CheckColumn(LONG col) const;
+
+  GridRow& Row(LONG row);
+  const GridRow& Row(LONG row) const;
+  GridColumn& Column(LONG col);
+  const GridColumn& Column(LONG col) const;
+  GridAppearance& Appearance() { return appearance_; }
+  const GridAppearance& Appearance() const { return appearance_; }
+
+  // Unchecked: the caller has checked the position.
+  bstr_t Text(LONG row, LONG col) const;
+  std::u16string_view TextView(LONG row, LONG col) const;
+  void SetText(LONG row, LONG col, const bstr_t& text);
+
+  // Fails (E_INVALIDARG) for a setting number the grid does not have, and with the conversion's
+  // error for a value that does not convert to the setting's type. The range is checked.
+  variant_t Setting(LONG setting, LONG row, LONG col) const;
+  void SetSetting(LONG setting, const CellRange& range, const VARIANT& value);
+
+  // Every cell back to its fresh state; rows and columns keep their own records.
+  void ClearCells();
+
+ private:
+  const GridCell* FindCell(LONG row, LONG col) const;
+  GridCell& WritableCell(LONG row, LONG col);
+  LONG FallbackLong(LONG setting, LONG row, LONG col) const;
+
+  std::vector<GridRow> rows_;
+  std::vector<GridColumn> columns_;
+  GridAppearance appearance_;
+};

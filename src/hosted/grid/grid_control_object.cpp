@@ -1,0 +1,990 @@
+#include "hosted/grid/grid_control_object.h"
+
+#include <algorithm>
+#include <new>
+
+#include "hosted/grid/auto_size.h"
+#include "hosted/grid/row_outline.h"
+#include "platform/com/class_table.h"
+#include "platform/com/com_error.h"
+
+namespace {
+
+constexpr WPARAM kTabKey = 0x09;
+constexpr char16_t kEnterChar = u'\r';
+constexpr char16_t kTabChar = u'\t';
+constexpr char16_t kEscapeChar = 0x1B;
+constexpr char16_t kBackspaceChar = 0x08;
+
+constexpr DISPID kDispRowCount = 1;
+constexpr DISPID kDispColumnCount = 2;
+constexpr DISPID kDispCellText = 3;
+
+bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
+
+LONG LongArgument(const VARIANT& v) { return variant_t(v).ToLong(); }
+
+VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
+void RegisterGridClass() { RegisterComClass(CLSID_GridControl, u"", &GridControl::CreateInstance); }
+
+HRESULT GridControl::CreateInstance(IUnknown* outer, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  try {
+    return CreateComObject<GridControl>(riid, object);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+ComPtr<GridControl> GridControl::FromUnknown(IUnknown* unknown) {
+  IGridControl* grid = nullptr;
+  if (!unknown || FAILED(unknown->QueryInterface(GridControl::iid, reinterpret_cast<void**>(&grid)))) return nullptr;
+  return ComPtr<GridControl>::Attach(static_cast<GridControl*>(grid));
+}
+
+GridControl::GridControl() = default;
+
+GridControl::~GridControl() {
+  if (window_ && IsWindow(window_)) SetWindowHandler(window_, nullptr);
+}
+
+HRESULT GridControl::QueryOwnInterface(REFIID riid, void** object) {
+  if (riid == IID_IDispatch || riid == IGridControl::iid || riid == GridControl::iid)
+    *object = static_cast<IGridControl*>(this);
+  else if (riid == IConnectionPointContainer::iid)
+    *object = static_cast<IConnectionPointContainer*>(this);
+  else if (riid == IHostedControl::iid)
+    *object = static_cast<IHostedControl*>(this);
+  else if (riid == IGridSnapshotSource::iid)
+    *object = static_cast<IGridSnapshotSource*>(this);
+  else
+    return E_NOINTERFACE;
+  return S_OK;
+}
+
+// ---- IDispatch ----
+
+HRESULT GridControl::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+HRESULT GridControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT GridControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  if (!names || !ids) return E_POINTER;
+  for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+  if (count == 0 || !names[0]) return DISP_E_UNKNOWNNAME;
+  std::u16string_view name(names[0]);
+  if (SameName(name, u"GridRowCount"))
+    ids[0] = kDispRowCount;
+  else if (SameName(name, u"GridColumnCount"))
+    ids[0] = kDispColumnCount;
+  else if (SameName(name, u"GridCellText"))
+    ids[0] = kDispCellText;
+  return ids[0] != DISPID_UNKNOWN && count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+}
+
+HRESULT GridControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                            UINT*) {
+  const UINT count = params ? params->cArgs : 0;
+  if (count && !params->rgvarg) return E_INVALIDARG;
+  // rgvarg holds the last argument first.
+  auto argument = [&](UINT natural) -> const VARIANT& { return params->rgvarg[count - 1 - natural]; };
+  auto answer = [&](variant_t value) {
+    if (!result) return;
+    VariantClear(result);
+    *result = value.Detach();
+  };
+  const bool get = (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) != 0;
+  const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+  try {
+    switch (id) {
+      case kDispRowCount:
+      case kDispColumnCount:
+        if (put && count == 1) {
+          LONG value = LongArgument(argument(0));
+          id == kDispRowCount ? PutGridRowCount(value) : PutGridColumnCount(value);
+          return S_OK;
+        }
+        if (get && count == 0) {
+          answer(variant_t(id == kDispRowCount ? GetGridRowCount() : GetGridColumnCount()));
+          return S_OK;
+        }
+        return DISP_E_BADPARAMCOUNT;
+      case kDispCellText:
+        if (get && count == 2) {
+          answer(variant_t(GetGridCellText(LongArgument(argument(0)), LongArgument(argument(1)))));
+          return S_OK;
+        }
+        return DISP_E_BADPARAMCOUNT;
+      default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+  } catch (const ComError& error) {
+    return error.Error();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+// ---- Counts ----
+
+LONG GridControl::GetGridRowCount() {
+  Enter(__func__);
+  return store_.RowCount();
+}
+
+void GridControl::PutGridRowCount(LONG count) {
+  Enter(__func__);
+  store_.SetRowCount(count);
+  AfterCountChange();
+}
+
+LONG GridControl::GetGridColumnCount() {
+  Enter(__func__);
+  return store_.ColumnCount();
+}
+
+void GridControl::PutGridColumnCount(LONG count) {
+  Enter(__func__);
+  store_.SetColumnCount(count);
+  AfterCountChange();
+}
+
+LONG GridControl::GetGridFixedRowCount() {
+  Enter(__func__);
+  return GridCellStore::kFixedRows;
+}
+
+LONG GridControl::GetGridFixedColumnCount() {
+  Enter(__func__);
+  return GridCellStore::kFixedColumns;
+}
+
+// Positions that fell outside come back in: an editor on a dropped cell closes without events,
+// the selection and the current cell move to the last row or column left.
+void GridControl::AfterCountChange() {
+  auto keep = KeepAlive();
+  if (editor_.open && !store_.IsCell(editor_.cell.row, editor_.cell.col)) editor_ = Editor();
+  if (!store_.IsCell(mouse_.row, mouse_.col)) mouse_ = {-1, -1};
+  auto inside = [this](CellPosition cell) {
+    LONG lastRow = store_.RowCount() - 1;
+    LONG lastCol = store_.ColumnCount() - 1;
+    if (cell.row < 0) cell.row = std::min(GridCellStore::kFixedRows, lastRow);
+    if (cell.col < 0) cell.col = std::min(GridCellStore::kFixedColumns, lastCol);
+    return CellPosition{std::min(cell.row, lastRow), std::min(cell.col, lastCol)};
+  };
+  CellPosition current = inside(current_);
+  if (current == current_) {
+    selectionFirst_ = inside(selectionFirst_);
+    selectionSecond_ = inside(selectionSecond_);
+    return;
+  }
+  SetSelection(current, current);
+  SetCurrentCell(current);
+}
+
+// ---- Current cell and selection ----
+
+LONG GridControl::GetGridCurrentRow() {
+  Enter(__func__);
+  return current_.row;
+}
+
+void GridControl::PutGridCurrentRow(LONG row) {
+  Enter(__func__);
+  store_.CheckRow(row);
+  auto keep = KeepAlive();
+  SetSelection({row, current_.col}, {row, current_.col});
+  SetCurrentCell({row, current_.col});
+}
+
+LONG GridControl::GetGridCurrentColumn() {
+  Enter(__func__);
+  return current_.col;
+}
+
+void GridControl::PutGridCurrentColumn(LONG col) {
+  Enter(__func__);
+  store_.CheckColumn(col);
+  auto keep = KeepAlive();
+  SetSelection({current_.row, col}, {current_.row, col});
+  SetCurrentCell({current_.row, col});
+}
+
+bstr_t GridControl::GetGridCurrentCellText() {
+  Enter(__func__);
+  store_.CheckRow(current_.row);
+  store_.CheckColumn(current_.col);
+  return store_.Text(current_.row, current_.col);
+}
+
+void GridControl::PutGridCurrentCellText(const bstr_t& text) {
+  Enter(__func__);
+  store_.CheckRow(current_.row);
+  store_.CheckColumn(current_.col);
+  store_.SetText(current_.row, current_.col, text);
+}
+
+void GridControl::GridSelect(LONG row1, LONG col1, const VARIANT& row2, const VARIANT& col2) {
+  Enter(__func__);
+  LONG lastRow = IsMissing(row2) ? row1 : LongArgument(row2);
+  LONG lastCol = IsMissing(col2) ? col1 : LongArgument(col2);
+  store_.CheckRow(row1);
+  store_.CheckColumn(col1);
+  store_.CheckRow(lastRow);
+  store_.CheckColumn(lastCol);
+  auto keep = KeepAlive();
+  if (!CommitEdit()) return;
+  SetSelection({row1, col1}, {lastRow, lastCol});
+  SetCurrentCell({row1, col1});
+}
+
+void GridControl::GridGetSelection(LONG* row1, LONG* col1, LONG* row2, LONG* col2) {
+  Enter(__func__);
+  if (!row1 || !col1 || !row2 || !col2) IssueError(E_POINTER);
+  *row1 = std::min(selectionFirst_.row, selectionSecond_.row);
+  *row2 = std::max(selectionFirst_.row, selectionSecond_.row);
+  *col1 = std::min(selectionFirst_.col, selectionSecond_.col);
+  *col2 = std::max(selectionFirst_.col, selectionSecond_.col);
+}
+
+LONG GridControl::GetGridMouseRow() {
+  Enter(__func__);
+  return mouse_.row;
+}
+
+LONG GridControl::GetGridMouseColumn() {
+  Enter(__func__);
+  return mouse_.col;
+}
+
+// ---- Cells ----
+
+bstr_t GridControl::GetGridCellText(LONG row, LONG col) {
+  Enter(__func__);
+  store_.CheckRow(row);
+  store_.CheckColumn(col);
+  return store_.Text(row, col);
+}
+
+void GridControl::PutGridCellText(LONG row, LONG col, const bstr_t& text) {
+  Enter(__func__);
+  store_.CheckRow(row);
+  store_.CheckColumn(col);
+  store_.SetText(row, col, text);
+}
+
+double GridControl::GetGridCellValue(LONG row, LONG col) {
+  Enter(__func__);
+  store_.CheckRow(row);
+  store_.CheckColumn(col);
+  double value = 0;
+  if (FAILED(VarR8FromStr(store_.TextView(row, col), &value))) value = 0;
+  return value;
+}
+
+// Missing second corners stand for the first; the corners are not normalised.
+CellRange GridControl::RangeArgument(const VARIANT& row1, const VARIANT& col1, const VARIANT& row2,
+                                     const VARIANT& col2) const {
+  CellRange range;
+  range.row1 = LongArgument(row1);
+  range.col1 = LongArgument(col1);
+  range.row2 = IsMissing(row2) ? range.row1 : LongArgument(row2);
+  range.col2 = IsMissing(col2) ? range.col1 : LongArgument(col2);
+  return range;
+}
+
+variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1,
+                                           const VARIANT& row2, const VARIANT& col2) {
+  Enter(__func__);
+  CellRange range = RangeArgument(row1, col1, row2, col2);
+  store_.CheckRow(range.row2);
+  store_.CheckColumn(range.col2);
+  return store_.Setting(setting, std::min(range.row1, range.row2), std::min(range.col1, range.col2));
+}
+
+void GridControl::PutGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1, const VARIANT& row2,
+                                      const VARIANT& col2, const VARIANT& value) {
+  Enter(__func__);
+  store_.SetSetting(setting, RangeArgument(row1, col1, row2, col2), value);
+}
+
+void GridControl::GridClear(const VARIANT&, const VARIANT&) {
+  Enter(__func__);
+  store_.ClearCells();
+}
+
+// ---- Rows ----
+
+LONG GridControl::GetGridRowHeight(LONG row) {
+  Enter(__func__);
+  return store_.Row(row).height;
+}
+
+void GridControl::PutGridRowHeight(LONG row, LONG height) {
+  Enter(__func__);
+  GridRow& record = store_.Row(row);
+  if (height < 0) IssueError(E_INVALIDARG, bstr_t(u"Invalid row height"));
+  record.height = height;
+}
+
+VARIANT_BOOL GridControl::GetGridRowHidden(LONG row) {
+  Enter(__func__);
+  return Flag(store_.Row(row).hidden);
+}
+
+void GridControl::PutGridRowHidden(LONG row, VARIANT_BOOL hidden) {
+  Enter(__func__);
+  store_.Row(row).hidden = hidden != VARIANT_FALSE;
+}
+
+SHORT GridControl::GetGridRowOutlineLevel(LONG row) {
+  Enter(__func__);
+  return store_.Row(row).outlineLevel;
+}
+
+void GridControl::PutGridRowOutlineLevel(LONG row, SHORT level) {
+  Enter(__func__);
+  store_.Row(row).outlineLevel = level;
+}
+
+LONG GridControl::GetGridRowOutlineState(LONG row) {
+  Enter(__func__);
+  return store_.Row(row).outlineState;
+}
+
+void GridControl::PutGridRowOutlineState(LONG row, LONG state) {
+  Enter(__func__);
+  RowOutline(store_).SetState(row, state);
+}
+
+VARIANT_BOOL GridControl::GetGridRowOption(LONG row) {
+  Enter(__func__);
+  return Flag(store_.Row(row).option);
+}
+
+void GridControl::PutGridRowOption(LONG row, VARIANT_BOOL value) {
+  Enter(__func__);
+  store_.Row(row).option = value != VARIANT_FALSE;
+}
+
+// ---- Columns ----
+
+// Column -1 stands for every column.
+template <class Apply>
+void GridControl::ForColumns(LONG col, Apply apply) {
+  if (col != -1) {
+    apply(store_.Column(col));
+    return;
+  }
+  for (LONG each = 0; each < store_.ColumnCount(); ++each) apply(store_.Column(each));
+}
+
+VARIANT_BOOL GridControl::GetGridColumnHidden(LONG col) {
+  Enter(__func__);
+  return Flag(store_.Column(col).hidden);
+}
+
+void GridControl::PutGridColumnHidden(LONG col, VARIANT_BOOL hidden) {
+  Enter(__func__);
+  store_.Column(col).hidden = hidden != VARIANT_FALSE;
+}
+
+LONG GridControl::GetGridColumnWidth(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).width;
+}
+
+LONG GridControl::GetGridColumnAlignment(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).alignment;
+}
+
+void GridControl::PutGridColumnAlignment(LONG col, LONG alignment) {
+  Enter(__func__);
+  ForColumns(col, [&](GridColumn& column) { column.alignment = alignment; });
+}
+
+LONG GridControl::GetGridColumnFixedAlignment(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).fixedAlignment;
+}
+
+void GridControl::PutGridColumnFixedAlignment(LONG col, LONG alignment) {
+  Enter(__func__);
+  ForColumns(col, [&](GridColumn& column) { column.fixedAlignment = alignment; });
+}
+
+LONG GridControl::GetGridColumnStartupValue(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).startupValue;
+}
+
+void GridControl::PutGridColumnStartupValue(LONG col, LONG value) {
+  Enter(__func__);
+  ForColumns(col, [&](GridColumn& column) { column.startupValue = value; });
+}
+
+bstr_t GridControl::GetGridColumnEditMask(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).editMask.is_null() ? bstr_t(u"") : store_.Column(col).editMask;
+}
+
+void GridControl::PutGridColumnEditMask(LONG col, const bstr_t& mask) {
+  Enter(__func__);
+  store_.Column(col).editMask = mask;
+}
+
+bstr_t GridControl::GetGridColumnComboList(LONG col) {
+  Enter(__func__);
+  return store_.Column(col).comboList.is_null() ? bstr_t(u"") : store_.Column(col).comboList;
+}
+
+void GridControl::PutGridColumnComboList(LONG col, const bstr_t& list) {
+  Enter(__func__);
+  store_.Column(col).comboList = list;
+}
+
+// ---- Outline and sizing ----
+
+void GridControl::GridOutline(SHORT level) {
+  Enter(__func__);
+  RowOutline(store_).ShowLevel(level);
+}
+
+LONG GridControl::GetGridOutlineSetting() {
+  Enter(__func__);
+  return options_.outlineSetting;
+}
+
+void GridControl::PutGridOutlineSetting(LONG value) {
+  Enter(__func__);
+  options_.outlineSetting = value;
+}
+
+LONG GridControl::GetGridAutoSizeMode() {
+  Enter(__func__);
+  return options_.autoSizeMode;
+}
+
+void GridControl::PutGridAutoSizeMode(LONG mode) {
+  Enter(__func__);
+  if (mode != 0 && mode != 1) IssueError(E_INVALIDARG, bstr_t(u"Invalid auto-size mode"));
+  options_.autoSizeMode = mode;
+}
+
+// The third argument (sizing all columns alike) is accepted and not read.
+void GridControl::GridAutoSize(LONG col1, const VARIANT& col2, const VARIANT&, const VARIANT& extra) {
+  Enter(__func__);
+  LONG last = IsMissing(col2) ? col1 : LongArgument(col2);
+  LONG more = IsMissing(extra) ? 0 : LongArgument(extra);
+  if (col1 > last) return;
+  store_.CheckColumn(col1);
+  store_.CheckColumn(last);
+  if (options_.autoSizeMode == 0)
+    AutoSizeColumnWidths(store_, col1, last, more);
+  else
+    AutoSizeRowHeights(store_, col1, last, more);
+}
+
+// ---- Editing ----
+
+LONG GridControl::GetGridEditMode() {
+  Enter(__func__);
+  return options_.editMode;
+}
+
+void GridControl::PutGridEditMode(LONG mode) {
+  Enter(__func__);
+  options_.editMode = mode;
+}
+
+LONG GridControl::GetGridEditingState() {
+  Enter(__func__);
+  return editor_.open ? 1 : 0;
+}
+
+bstr_t GridControl::GetGridEditText() {
+  Enter(__func__);
+  if (editor_.open) return bstr_t(editor_.text);
+  return store_.IsCell(current_.row, current_.col) ? store_.Text(current_.row, current_.col) : bstr_t(u"");
+}
+
+bstr_t GridControl::GetGridEditComboList() {
+  Enter(__func__);
+  return options_.editComboList;
+}
+
+void GridControl::PutGridEditComboList(const bstr_t& list) {
+  Enter(__func__);
+  options_.editComboList = list.is_null() ? bstr_t(u"") : list;
+}
+
+bstr_t GridControl::GetGridEditMask() {
+  Enter(__func__);
+  return options_.editMask;
+}
+
+void GridControl::PutGridEditMask(const bstr_t& mask) {
+  Enter(__func__);
+  options_.editMask = mask.is_null() ? bstr_t(u"") : mask;
+}
+
+void GridControl::GridCurrentCellMarking(LONG color, SHORT a, SHORT b, SHORT c, SHORT d, SHORT e, SHORT f) {
+  Enter(__func__);
+  options_.marking = {color, {a, b, c, d, e, f}};
+}
+
+GridCellMarking GridControl::GetGridCurrentCellMarking() {
+  Enter(__func__);
+  return options_.marking;
+}
+
+// ---- Grid-wide settings ----
+
+LONG GridControl::GetGridRedraw() {
+  Enter(__func__);
+  return options_.redraw;
+}
+
+void GridControl::PutGridRedraw(LONG redraw) {
+  Enter(__func__);
+  options_.redraw = redraw;
+}
+
+VARIANT_BOOL GridControl::GetGridEnabled() {
+  Enter(__func__);
+  return options_.enabled;
+}
+
+void GridControl::PutGridEnabled(VARIANT_BOOL enabled) {
+  Enter(__func__);
+  options_.enabled = Flag(enabled != VARIANT_FALSE);
+}
+
+LONG GridControl::GetGridFCOption() {
+  Enter(__func__);
+  return options_.fcOption;
+}
+
+void GridControl::PutGridFCOption(LONG value) {
+  Enter(__func__);
+  options_.fcOption = value;
+}
+
+LONG GridControl::GetGridBackColor() {
+  Enter(__func__);
+  return store_.Appearance().backColor;
+}
+
+void GridControl::PutGridBackColor(LONG color) {
+  Enter(__func__);
+  store_.Appearance().backColor = color;
+}
+
+LONG GridControl::GetGridForeColor() {
+  Enter(__func__);
+  return store_.Appearance().foreColor;
+}
+
+void GridControl::PutGridForeColor(LONG color) {
+  Enter(__func__);
+  store_.Appearance().foreColor = color;
+}
+
+bstr_t GridControl::GetGridFontName() {
+  Enter(__func__);
+  return store_.Appearance().fontName;
+}
+
+void GridControl::PutGridFontName(const bstr_t& name) {
+  Enter(__func__);
+  store_.Appearance().fontName = name.is_null() ? bstr_t(u"") : name;
+}
+
+float GridControl::GetGridFontSize() {
+  Enter(__func__);
+  return store_.Appearance().fontSize;
+}
+
+void GridControl::PutGridFontSize(float size) {
+  Enter(__func__);
+  store_.Appearance().fontSize = size;
+}
+
+SHORT GridControl::GetGridFontBold() {
+  Enter(__func__);
+  return store_.Appearance().bold;
+}
+
+void GridControl::PutGridFontBold(SHORT value) {
+  Enter(__func__);
+  store_.Appearance().bold = value;
+}
+
+SHORT GridControl::GetGridFontItalic() {
+  Enter(__func__);
+  return store_.Appearance().italic;
+}
+
+void GridControl::PutGridFontItalic(SHORT value) {
+  Enter(__func__);
+  store_.Appearance().italic = value;
+}
+
+SHORT GridControl::GetGridFontUnderline() {
+  Enter(__func__);
+  return store_.Appearance().underline;
+}
+
+void GridControl::PutGridFontUnderline(SHORT value) {
+  Enter(__func__);
+  store_.Appearance().underline = value;
+}
+
+LONG GridControl::GetGridStartupOptionA() {
+  Enter(__func__);
+  return options_.startupA;
+}
+
+void GridControl::PutGridStartupOptionA(LONG value) {
+  Enter(__func__);
+  options_.startupA = value;
+}
+
+LONG GridControl::GetGridStartupOptionB() {
+  Enter(__func__);
+  return options_.startupB;
+}
+
+void GridControl::PutGridStartupOptionB(LONG value) {
+  Enter(__func__);
+  options_.startupB = value;
+}
+
+LONG GridControl::GetGridStartupOptionC() {
+  Enter(__func__);
+  return options_.startupC;
+}
+
+void GridControl::PutGridStartupOptionC(LONG value) {
+  Enter(__func__);
+  options_.startupC = value;
+}
+
+LONG GridControl::GetGridStartupOptionD() {
+  Enter(__func__);
+  return options_.startupD;
+}
+
+void GridControl::PutGridStartupOptionD(LONG value) {
+  Enter(__func__);
+  options_.startupD = value;
+}
+
+VARIANT_BOOL GridControl::GetGridStartupOptionE() {
+  Enter(__func__);
+  return options_.startupE;
+}
+
+void GridControl::PutGridStartupOptionE(VARIANT_BOOL value) {
+  Enter(__func__);
+  options_.startupE = value;
+}
+
+LONG GridControl::GetGridDisplayOptionA() {
+  Enter(__func__);
+  return options_.displayA;
+}
+
+void GridControl::PutGridDisplayOptionA(LONG value) {
+  Enter(__func__);
+  options_.displayA = value;
+}
+
+LONG GridControl::GetGridDisplayOptionB() {
+  Enter(__func__);
+  return options_.displayB;
+}
+
+void GridControl::PutGridDisplayOptionB(LONG value) {
+  Enter(__func__);
+  options_.displayB = value;
+}
+
+LONG GridControl::GetGridColorOption() {
+  Enter(__func__);
+  return options_.colorOption;
+}
+
+void GridControl::PutGridColorOption(LONG value) {
+  Enter(__func__);
+  options_.colorOption = value;
+}
+
+ComPtr<IDispatch> GridControl::GetGridPicture() {
+  Enter(__func__);
+  return picture_;
+}
+
+void GridControl::PutGridPicture(IDispatch* picture) {
+  Enter(__func__);
+  picture_ = picture;
+}
+
+LONG GridControl::GetGridPictureAlignment() {
+  Enter(__func__);
+  return options_.pictureAlignment;
+}
+
+void GridControl::PutGridPictureAlignment(LONG alignment) {
+  Enter(__func__);
+  options_.pictureAlignment = alignment;
+}
+
+LONG GridControl::GetGridWindowHandle() {
+  Enter(__func__);
+  return HandleToLong(window_);
+}
+
+// ---- Connection point, window, snapshot ----
+
+HRESULT GridControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  if (points) *points = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT GridControl::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+  if (!point) return E_POINTER;
+  *point = nullptr;
+  if (riid != DIID_GridEvents) return CONNECT_E_NOCONNECTION;
+  *point = &events_.Point();
+  (*point)->AddRef();
+  return S_OK;
+}
+
+HRESULT GridControl::AttachWindow(HWND window, const BYTE*, UINT) {
+  if (!IsWindow(window)) return E_INVALIDARG;
+  if (window_) return E_UNEXPECTED;
+  window_ = window;
+  SetWindowHandler(window, [this](HWND, UINT message, WPARAM wParam, LPARAM, bool& handled) -> LRESULT {
+    handled = message == WM_KEYDOWN;
+    return OnWindowMessage(message, wParam);
+  });
+  return S_OK;
+}
+
+HRESULT GridControl::DetachWindow() {
+  if (!window_) return S_FALSE;
+  if (IsWindow(window_)) SetWindowHandler(window_, nullptr);
+  window_ = nullptr;
+  return S_OK;
+}
+
+// No exception leaves a window handler: a key that fails half-way is simply over.
+LRESULT GridControl::OnWindowMessage(UINT message, WPARAM wParam) {
+  if (message != WM_KEYDOWN) return 0;
+  try {
+    PressKey(wParam, 0);
+  } catch (...) {
+  }
+  return 0;
+}
+
+GridSnapshot GridControl::TakeSnapshot() {
+  GridSnapshot shot;
+  shot.rows = store_.RowCount();
+  shot.columns = store_.ColumnCount();
+  const size_t cells = static_cast<size_t>(shot.rows) * static_cast<size_t>(shot.columns);
+  shot.texts.reserve(cells);
+  shot.setting8.reserve(cells);
+  shot.setting9.reserve(cells);
+  for (LONG row = 0; row < shot.rows; ++row) {
+    const GridRow& record = store_.Row(row);
+    shot.rowHidden.push_back(record.hidden);
+    shot.outlineLevels.push_back(record.outlineLevel);
+    shot.rowHeights.push_back(record.height);
+    for (LONG col = 0; col < shot.columns; ++col) {
+      shot.texts.emplace_back(store_.TextView(row, col));
+      shot.setting8.push_back(store_.Setting(GridSetting8, row, col).lVal);
+      shot.setting9.push_back(store_.Setting(GridSetting9, row, col).lVal);
+    }
+  }
+  for (LONG col = 0; col < shot.columns; ++col) {
+    shot.columnHidden.push_back(store_.Column(col).hidden);
+    shot.columnWidths.push_back(store_.Column(col).width);
+  }
+  shot.colorOption = options_.colorOption;
+  shot.displayOptionA = options_.displayA;
+  shot.displayOptionB = options_.displayB;
+  shot.outlineSetting = options_.outlineSetting;
+  return shot;
+}
+
+// ---- The user's side ----
+
+bool GridControl::UserMayEdit(CellPosition cell) const {
+  return options_.enabled && options_.editMode != 0 && store_.IsCell(cell.row, cell.col) &&
+         cell.row >= GridCellStore::kFixedRows && cell.col >= GridCellStore::kFixedColumns;
+}
+
+// Before-edit and start-edit may each cancel; a sink that changes the grid under them (turns
+// editing off, drops the cell, opens another edit) stops the edit as well.
+bool GridControl::BeginEdit(CellPosition cell, std::u16string_view text) {
+  auto stillPossible = [&] { return !editor_.open && UserMayEdit(cell); };
+  if (!stillPossible()) return false;
+  if (events_.BeforeEdit(cell.row, cell.col) || !stillPossible()) return false;
+  if (events_.StartEdit(cell.row, cell.col) || !stillPossible()) return false;
+  editor_ = Editor{true, false, cell, std::u16string(text)};
+  return true;
+}
+
+// Answers false only when validate-edit was cancelled: the editor then stays open. A commit
+// asked for while validate-edit runs (a sink selecting a cell) is the one already under way.
+bool GridControl::CommitEdit() {
+  if (!editor_.open || editor_.ending) return true;
+  const CellPosition cell = editor_.cell;
+  bool cancel;
+  {
+    struct Ending {
+      Editor& editor;
+      ~Ending() { editor.ending = false; }
+    } ending{editor_};
+    editor_.ending = true;
+    cancel = events_.ValidateEdit(cell.row, cell.col);
+  }
+  if (!editor_.open) return true;
+  if (cancel) return false;
+  std::u16string text = std::move(editor_.text);
+  editor_ = Editor();
+  store_.SetText(cell.row, cell.col, bstr_t(text));
+  events_.AfterEdit(cell.row, cell.col);
+  return true;
+}
+
+// A printable character outside the editor opens it on the current cell with an empty text and
+// is then typed into it; Enter outside the editor is the Enter key.
+void GridControl::TypeCharacter(char16_t ch) {
+  if (!options_.enabled) return;
+  auto keep = KeepAlive();
+  if (editor_.open) {
+    TypeIntoEditor(ch);
+  } else if (ch == kEnterChar) {
+    PressKey(VK_RETURN, 0);
+  } else if (ch >= u' ' && BeginEdit(current_, u"")) {
+    TypeIntoEditor(ch);
+  }
+}
+
+// Every character raises key press first; a sink that answers 0 swallows it.
+void GridControl::TypeIntoEditor(char16_t ch) {
+  const CellPosition cell = editor_.cell;
+  SHORT key = events_.EditKeyPress(cell.row, cell.col, static_cast<SHORT>(ch));
+  if (!editor_.open || key == 0) return;
+  switch (const auto typed = static_cast<char16_t>(static_cast<uint16_t>(key))) {
+    case kEnterChar:
+      if (CommitEdit()) MoveBy(1, 0);
+      break;
+    case kTabChar:
+      if (CommitEdit()) MoveBy(0, 1);
+      break;
+    case kEscapeChar:
+      editor_ = Editor();
+      break;
+    case kBackspaceChar:
+      if (!editor_.text.empty()) editor_.text.pop_back();
+      break;
+    default:
+      editor_.text += typed;
+      break;
+  }
+}
+
+// In the editor the keys edit; outside it key-down comes first, and a sink that sets the key
+// code to 0 takes the key. Arrows move the current cell and F2 opens the editor on the cell's
+// text; every other key (Enter, Delete among them) is only reported.
+void GridControl::PressKey(WPARAM key, SHORT shift) {
+  if (!options_.enabled) return;
+  auto keep = KeepAlive();
+  if (editor_.open) {
+    switch (key) {
+      case VK_RETURN: TypeIntoEditor(kEnterChar); break;
+      case VK_ESCAPE: TypeIntoEditor(kEscapeChar); break;
+      case kTabKey: TypeIntoEditor(kTabChar); break;
+      case VK_DOWN:
+        if (CommitEdit()) MoveBy(1, 0);
+        break;
+      case VK_UP:
+        if (CommitEdit()) MoveBy(-1, 0);
+        break;
+      default: break;
+    }
+    return;
+  }
+  SHORT code = events_.KeyDown(static_cast<SHORT>(key), shift);
+  if (editor_.open) return;
+  switch (static_cast<WPARAM>(static_cast<uint16_t>(code))) {
+    case VK_DOWN: MoveBy(1, 0); break;
+    case VK_UP: MoveBy(-1, 0); break;
+    case VK_LEFT: MoveBy(0, -1); break;
+    case VK_RIGHT: MoveBy(0, 1); break;
+    case VK_F2:
+      if (store_.IsCell(current_.row, current_.col))
+        BeginEdit(current_, store_.TextView(current_.row, current_.col));
+      break;
+    default: break;
+  }
+}
+
+// Moves to the nearest row (column) in that direction that is neither fixed nor hidden; stays
+// when there is none.
+void GridControl::MoveBy(LONG rows, LONG cols) {
+  if (!store_.IsCell(current_.row, current_.col)) return;
+  CellPosition target = current_;
+  auto step = [](LONG from, LONG by, LONG count, LONG fixed, auto hidden) {
+    for (LONG at = from + by; at >= fixed && at < count; at += by)
+      if (!hidden(at)) return at;
+    return from;
+  };
+  if (rows)
+    target.row = step(current_.row, rows, store_.RowCount(), GridCellStore::kFixedRows,
+                      [this](LONG row) { return store_.Row(row).hidden; });
+  if (cols)
+    target.col = step(current_.col, cols, store_.ColumnCount(), GridCellStore::kFixedColumns,
+                      [this](LONG col) { return store_.Column(col).hidden; });
+  SetSelection(target, target);
+  SetCurrentCell(target);
+}
+
+void GridControl::SetCurrentCell(CellPosition cell) {
+  if (cell == current_) return;
+  current_ = cell;
+  events_.CellChanged();
+}
+
+void GridControl::SetSelection(CellPosition first, CellPosition second) {
+  selectionFirst_ = first;
+  selectionSecond_ = second;
+}
+
+void GridControl::SetMouseCell(LONG row, LONG col) {
+  mouse_ = store_.IsCell(row, col) ? CellPosition{row, col} : CellPosition{-1, -1};
+}

@@ -1,0 +1,177 @@
+// Cell: one cell of the workpaper model, stored by value in the CellStore.
+//
+// A cell holds its grid and model positions, its type, one value per kind with a has-value
+// flag each (a getter answers 0.0 or "" while the flag is clear), its formula, its display
+// settings and the dirty flag. It takes its settings from its Row and Column through Init;
+// the loader and the user's operations change it through the setters.
+//
+// Memory: the store keeps (rows + 10) x (columns + 10) cells by value, most of them empty
+// slots, so the fields read on every display stay inline and the rarely given ones (default
+// value, combo list, edit mask, date value, enum items, object name, VM text, member values,
+// hyperlinks, painter) live in one block allocated on first use. The date value goes with them
+// because a Date cell nearly always has the Date edit mask there already. Nothing derives from Cell, so it has no
+// virtual destructor and no vtable pointer.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/key_constants.h"
+#include "platform/com/bstr.h"
+#include "platform/com/types.h"
+#include "platform/gdi/device_context.h"
+
+class Workpaper;
+class Row;
+class Column;
+class FormatInfo;
+class Painter;
+struct Hyperlink;
+struct IXMLDOMElement;
+class EvaluationScope;
+
+class Cell final {
+ public:
+  // An empty slot of the store: every field at its default, the empty-slot flag set.
+  Cell();
+  // A cell at a grid position. With an owner, the Row and Column that stand there initialise
+  // it when both exist. Without an owner it is a search key: only the position matters.
+  Cell(LONG gridRow, LONG gridCol, Workpaper* owner);
+  ~Cell();
+  // Copies every field but the raw value, which this cell keeps; a source without a painter
+  // leaves this cell's painter in place, a source with one gives this cell a clone.
+  Cell& operator=(const Cell& other);
+  Cell(const Cell&) = delete;
+
+  // Turns the cell in place into the cell of that row and column (an empty slot into a
+  // default cell). Without a row or a column only the flags are reset.
+  void Reset(Row* row, Column* column, Workpaper* owner);
+  void Init(Row* row, Column* column);
+
+  // --- Values; only a true markDirty sets the dirty flag ---
+  void SetNumber(double value, bool markDirty);
+  void SetCalcValue(double value, bool markDirty);
+  void SetText(const bstr_t& value, bool markDirty);
+  void SetEnumValue(const bstr_t& value, bool markDirty);
+  void SetDate(const bstr_t& value, bool markDirty);
+  // "0" or "1"; any other text stores "" and makes the cell read-only.
+  void SetCheckValue(const bstr_t& value, bool markDirty);
+  double GetNumber() const { return hasNumber_ ? number_ : 0.0; }
+  double GetCalcValue() const { return hasCalcValue_ ? calcValue_ : 0.0; }
+  bstr_t GetText() const { return hasText_ ? textValue_ : bstr_t(); }
+  bstr_t GetEnumValue() const { return hasEnumValue_ ? enumValue_ : bstr_t(); }
+  bstr_t GetDate() const;
+  bstr_t GetCheckValue() const;
+  bool HasNumber() const { return hasNumber_; }
+  bool HasCalcValue() const { return hasCalcValue_; }
+  bool HasText() const { return hasText_; }
+  bool HasEnumValue() const { return hasEnumValue_; }
+  bool HasDate() const { return hasDate_; }
+  bool HasCheckValue() const { return hasCheckValue_; }
+  void SetNull(bool isNull) { isNull_ = isNull; }
+  bool IsNull() const { return isNull_; }
+  void SetDirty(bool dirty) { dirty_ = dirty; }
+  bool IsDirty() const { return dirty_; }
+  bool HasOverride() const { return hasNumber_ && hasCalcValue_; }
+  bool ClearOverride();
+  void Clear();
+  void SetRawValue(const bstr_t& value) { rawValue_ = value; }
+  const bstr_t& GetRawValue() const { return rawValue_; }
+
+  // --- Settings ---
+  void SetType(const bstr_t& text);
+  LONG GetType() const { return type_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool IsReadOnly() const { return readOnly_; }
+  void SetDecimals(LONG decimals) { decimals_ = decimals; }
+  LONG GetDecimals() const { return decimals_; }
+  // Also makes the formula the cell's own (origin 2).
+  void SetFormula(const bstr_t& formula);
+  const bstr_t& GetFormula() const { return formula_; }
+  // 0 from the column, 1 from the row, 2 the cell's own.
+  LONG GetFormulaOrigin() const { return formulaOrigin_; }
+  void SetEditMask(const bstr_t& mask);
+  bstr_t GetEditMask() const;
+  bstr_t GetDefaultValue() const;
+  // Parses the alignment and puts it on the cell's grid cell at once.
+  void SetAlignment(const bstr_t& text);
+  LONG GetAlignment() const { return alignment_; }
+  bstr_t GetAlignmentName() const;
+  bstr_t GetComboList() const;
+  // Appends the element's CI children to the combo list and the enum items.
+  void ReadEnumItems(IXMLDOMElement* element);
+  const std::map<bstr_t, bstr_t>* GetEnumItems() const;
+  void SetObjectName(const bstr_t& name);
+  bstr_t GetObjectName() const;
+  void SetVMText(const bstr_t& text);
+  bstr_t GetVMText() const;
+  void AddMemberValue(const bstr_t& value);
+  const std::vector<bstr_t>* GetMemberValues() const;
+
+  LONG GetGridRow() const { return gridRow_; }
+  LONG GetGridCol() const { return gridCol_; }
+  LONG GetGXRow() const { return gxRow_; }
+  LONG GetGXCol() const { return gxCol_; }
+  bool IsOutlineParent() const { return outlineParent_; }
+  bool IsEmptySlot() const { return emptySlot_; }
+  Workpaper* GetOwner() const { return owner_; }
+
+  // --- Format, hyperlinks, painting ---
+  FormatInfo* GetFormat() const { return format_.get(); }
+  void SetFormat(std::unique_ptr<FormatInfo> format);
+  void AddHyperlink(const Hyperlink& link);
+  LONG GetNumLinks() const;
+  bool HasLinks() const { return GetNumLinks() > 0; }
+  // "" for an index that, taken as unsigned, is not below the number of links.
+  bstr_t GetLinkText(LONG index) const;
+  bstr_t GetLinkTarget(LONG index) const;
+  // Takes ownership; a cell with hyperlinks marks the painter's lower-left corner blue.
+  // Null changes nothing.
+  void SetPainter(std::unique_ptr<Painter> painter);
+  Painter* GetPainter() const;
+  // Draws the painter's decoration; never lets an exception out.
+  void Paint(HDC dc, LONG left, LONG top, LONG right, LONG bottom) const;
+
+  // --- Formulas ---
+  // The formula's result for this cell: a number's text, "" or "ERROR".
+  bstr_t EvaluateFormula(const bstr_t& formula) const;
+  // The same within an evaluation already under way (a formula that refers to this cell).
+  bstr_t EvaluateFormula(const bstr_t& formula, EvaluationScope& scope) const;
+
+ private:
+  struct Extras;
+  Extras& MutableExtras();
+  void StoreDefaultValue();
+
+  Workpaper* owner_ = nullptr;
+  bstr_t formula_;
+  bstr_t rawValue_;
+  bstr_t textValue_;
+  bstr_t enumValue_;
+  double number_ = 0.0;
+  double calcValue_ = 0.0;
+  LONG gridRow_ = -1;
+  LONG gridCol_ = -1;
+  // A cell that Init never reached keeps these.
+  LONG gxRow_ = -1;
+  LONG gxCol_ = -1;
+  LONG type_ = kTypeNone;
+  LONG decimals_ = 0;
+  LONG alignment_ = kAlignGeneral;
+  // Formula origin and check-box value are small codes; they share a word with the flags.
+  unsigned formulaOrigin_ : 2 = 0;
+  unsigned checkValue_ : 2 = 0;  // 0 "", 1 "0", 2 "1"
+  bool outlineParent_ : 1 = false;
+  bool dirty_ : 1 = false;
+  bool hasNumber_ : 1 = false;
+  bool hasCalcValue_ : 1 = false;
+  bool hasText_ : 1 = false;
+  bool hasEnumValue_ : 1 = false;
+  bool hasDate_ : 1 = false;
+  bool hasCheckValue_ : 1 = false;
+  bool isNull_ : 1 = false;
+  bool readOnly_ : 1 = false;
+  bool emptySlot_ : 1 = false;
+  std::unique_ptr<FormatInfo> format_;
+  std::unique_ptr<Extras> extras_;
+};

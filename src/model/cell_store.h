@@ -1,0 +1,84 @@
+// CellStore: every Cell of the loaded workpaper, by value, one slot per grid position of a
+// rectangle of (rows + 10) x (columns + 10), plus an end sentinel behind the last slot.
+//
+// A slot is empty while its cell has the empty-slot flag. Cells are never removed one by one;
+// the array lives until Clear, the next Allocate or destruction. Iteration runs in slot order:
+// by grid row, then by grid column.
+//
+// Besides the slots the store keeps one bit per slot that is set once the slot may hold a
+// cell (insert and SlotFor set it; nothing clears it before the array goes). Iteration skips
+// whole words of clear bits and tests only the slots behind set bits, so walking a sparse
+// store does not touch every empty slot, and it meets the same cells in the same order as a
+// walk over every slot would.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/cell.h"
+#include "platform/com/types.h"
+
+class CellStore {
+ public:
+  // Larger stores fail as an allocation failure: the bound keeps a content that declares
+  // many rows and many columns from asking for more memory than any workpaper needs.
+  static constexpr int64_t kMaxSlotCount = int64_t{1} << 24;
+
+  class iterator {
+   public:
+    iterator() = default;
+    Cell& operator*() const { return *current_; }
+    Cell* operator->() const { return current_; }
+    iterator& operator++();
+    iterator operator++(int);
+    friend bool operator==(const iterator& a, const iterator& b) { return a.current_ == b.current_; }
+
+   private:
+    friend class CellStore;
+    // Stands on the slot when it is stored, the end slot or null; else on the next stored.
+    iterator(Cell* slot, const CellStore* store);
+    Cell* current_ = nullptr;
+    const CellStore* store_ = nullptr;
+  };
+
+  CellStore() = default;
+  ~CellStore();
+  CellStore(const CellStore&) = delete;
+  CellStore& operator=(const CellStore&) = delete;
+
+  // Releases the array in hand, then makes (rows + 10) x (columns + 10) empty slots. Raises
+  // std::bad_alloc, leaving the store without an array, when that cannot be had.
+  void Allocate(LONG rows, LONG columns);
+  void Clear();
+
+  iterator begin() const;
+  iterator end() const { return iterator(endSlot_, this); }
+  // The stored cell at the key's grid position (nothing else of the key counts), or end.
+  iterator find(const Cell& key) const { return find(key.GetGridRow(), key.GetGridCol()); }
+  iterator find(LONG gridRow, LONG gridCol) const;
+  // Assigns the cell over the slot of its grid position, which must lie inside the store.
+  iterator insert(const Cell& cell);
+  // The slot at the row's grid row and the column's grid column, which must lie inside.
+  Cell& SlotFor(const Row& row, const Column& column);
+
+  bool Contains(LONG gridRow, LONG gridCol) const {
+    return cells_ && gridRow >= 0 && gridCol >= 0 && gridRow < rowCapacity_ && gridCol < stride_;
+  }
+  int64_t Index(LONG gridRow, LONG gridCol) const { return int64_t{gridRow} * stride_ + gridCol; }
+  LONG RowCapacity() const { return rowCapacity_; }
+  LONG Stride() const { return stride_; }
+  LONG SlotCount() const { return slotCount_; }
+
+ private:
+  static constexpr int kBitsPerWord = 64;
+  Cell& MarkedSlot(int64_t index);
+  // The first stored slot at or after index, or the end slot.
+  Cell* NextStored(int64_t index) const;
+
+  std::unique_ptr<Cell[]> cells_;
+  Cell* endSlot_ = nullptr;
+  LONG rowCapacity_ = 0;
+  LONG stride_ = 0;
+  LONG slotCount_ = 0;
+  std::vector<uint64_t> mayHoldCell_;
+};

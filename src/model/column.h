@@ -1,0 +1,70 @@
+// Column: the model of one C element of the content. Built whole by its constructor and not
+// changed afterwards.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "model/format_info.h"
+#include "model/painter.h"
+#include "platform/com/bstr.h"
+#include "platform/com/types.h"
+#include "platform/xml/xml_dom.h"
+
+class Workpaper;
+
+class Column {
+ public:
+  // Reads every attribute and child of the C element; the alignment starts as the owner's
+  // default data alignment. A number that is taken, or that has no slot in the owner's columns
+  // by number, writes "Column number is not unique." to the debugger output and raises
+  // LoadFailure; a label with line feeds raises the owner's header line count.
+  Column(IXMLDOMElement* element, Workpaper* owner);
+  virtual ~Column();
+  Column(const Column&) = delete;
+  Column& operator=(const Column&) = delete;
+
+  bstr_t GetFormula() const { return formula_; }
+  bstr_t GetDefaultValue() const { return defaultValue_; }
+  LONG GetNumber() const { return number_; }
+  // The column stands at grid column N + the owner's row header count, whatever its order.
+  LONG GetGridCol() const;
+  bstr_t GetLabel() const { return label_; }
+  LONG GetDecimals() const { return decimals_; }
+  LONG GetType() const { return type_; }
+  BYTE IsLocked() const { return locked_; }
+  bstr_t GetEditMask() const { return editMask_; }
+  BYTE GetAE() const { return ae_; }
+  LONG GetAlignment() const { return alignment_; }
+  bstr_t GetComboList() const { return comboList_; }
+
+  // Read in place by the cells, the grid set-up and the writers.
+  const FormatInfo* GetFormat() const { return format_.get(); }
+  const FormatInfo* GetLabelFormat() const { return labelFormat_.get(); }
+  const Painter* GetPainter() const { return painter_.get(); }
+  const bstr_t& GetObjectName() const { return objectName_; }
+  const std::vector<bstr_t>& GetMemberValues() const { return memberValues_; }
+
+ private:
+  void Load(IXMLDOMElement* element);
+  void ReadLabel(IXMLDOMElement* element);
+  void ReadEnumItems(IXMLDOMElement* element);
+
+  BYTE locked_ = 0;
+  bstr_t formula_;
+  bstr_t defaultValue_;
+  LONG type_ = 7;
+  LONG number_ = -1;
+  bstr_t label_;
+  LONG alignment_;
+  LONG decimals_ = 0;
+  LONG wrapWidth_ = 0;
+  bstr_t comboList_;
+  bstr_t editMask_;
+  BYTE ae_ = 1;
+  Workpaper* owner_;
+  std::unique_ptr<FormatInfo> format_;
+  std::unique_ptr<FormatInfo> labelFormat_;
+  std::unique_ptr<Painter> painter_;
+  bstr_t objectName_;
+  std::vector<bstr_t> memberValues_;
+};

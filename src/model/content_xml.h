@@ -1,0 +1,48 @@
+// The reading helpers every reader of the content XML goes through. Free functions over DOM
+// elements; they keep no state. Child elements are direct children ("./" + name).
+//
+// GetAttribute never fails: an absent attribute, no element, or a failing DOM call all read as
+// the empty text, so every reader treats "not given" and "given empty" alike. GetChildElement,
+// SelectNodes and GetElementText raise ComError(E_POINTER) for no element and pass on a
+// ComError of the document.
+#pragma once
+#include <vector>
+
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/types.h"
+#include "platform/xml/xml_dom.h"
+
+bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name);
+// The first child element of that name, or null.
+ComPtr<IXMLDOMElement> GetChildElement(IXMLDOMElement* element, const bstr_t& name);
+// The child elements of that name in document order (possibly an empty list).
+ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMElement* element, const bstr_t& name);
+// The data of the element's first text child, "" when it has none: in "a<x/>b" only "a".
+bstr_t GetElementText(IXMLDOMElement* element);
+
+inline bstr_t GetAttribute(const ComPtr<IXMLDOMElement>& element, const bstr_t& name) {
+  return GetAttribute(element.get(), name);
+}
+inline ComPtr<IXMLDOMElement> GetChildElement(const ComPtr<IXMLDOMElement>& element, const bstr_t& name) {
+  return GetChildElement(element.get(), name);
+}
+inline ComPtr<IXMLDOMNodeList> SelectNodes(const ComPtr<IXMLDOMElement>& element, const bstr_t& name) {
+  return SelectNodes(element.get(), name);
+}
+inline bstr_t GetElementText(const ComPtr<IXMLDOMElement>& element) { return GetElementText(element.get()); }
+
+// Exactly "1" is true and exactly "0" false; any other text, " 1" and "true" included, gives
+// the default.
+bool ParseFlag(const bstr_t& text, bool defaultValue);
+// A cell-type name gives its code; otherwise the text as a number through the VARIANT
+// conversion, 7 (none) for an empty or non-numeric text and for 7 or more. A negative number
+// comes back unchanged: readers pass it on as it stands.
+LONG ParseCellType(const bstr_t& text);
+// The same with the alignment names and 9 (General).
+LONG ParseAlignment(const bstr_t& text);
+// The name of an alignment code, "" outside 0..9.
+bstr_t AlignmentName(LONG alignment);
+
+// The texts of the attributes "M0", "M1", ... up to the first empty or absent one.
+std::vector<bstr_t> ReadMemberValues(IXMLDOMElement* element);

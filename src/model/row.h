@@ -1,0 +1,87 @@
+// Row: the model of one R element of the content. Built whole by its constructor; afterwards
+// only its grid row, outline parent (both set by the loader right after construction) and
+// visible flag change.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/format_info.h"
+#include "model/hyperlink.h"
+#include "model/painter.h"
+#include "platform/com/bstr.h"
+#include "platform/com/types.h"
+#include "platform/xml/xml_dom.h"
+
+class Workpaper;
+
+class Row {
+ public:
+  // Reads every attribute and child of the R element. A number that is taken, or that has no
+  // slot in the owner's rows by number, writes "Row number is not unique." to the debugger
+  // output and raises LoadFailure; a failing DOM call or painter raises ComError.
+  Row(IXMLDOMElement* element, Workpaper* owner);
+  virtual ~Row();
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  bstr_t GetFormula() const { return formula_; }
+  bstr_t GetDefaultValue() const { return defaultValue_; }
+  LONG GetNumber() const { return number_; }
+  LONG GetGridRow() const { return gridRow_; }
+  void SetGridRow(LONG gridRow) { gridRow_ = gridRow; }
+  bstr_t GetLabel() const { return label_; }
+  LONG GetDecimals() const { return decimals_; }  // -1 when not given
+  LONG GetType() const { return type_; }
+  BYTE IsLocked() const { return locked_; }
+  bstr_t GetEditMask() const { return editMask_; }
+  LONG GetLevel() const { return level_; }
+  BYTE IsVisible() const { return visible_; }
+  void SetVisible(BYTE visible) { visible_ = visible; }
+  BYTE HasOutlineParent() const { return s_; }  // the S flag
+  BYTE IsOutlineParent() const { return sp_; }  // the SP flag
+  BYTE GetCS() const { return cs_; }
+  BYTE GetAE() const { return ae_; }
+
+  // Read in place by the cells, the display and the writers.
+  const Painter* GetPainter() const { return painter_.get(); }
+  const FormatInfo* GetFormat() const { return format_.get(); }
+  const FormatInfo* GetLabelFormat() const { return labelFormat_.get(); }
+  const std::vector<Hyperlink>& GetHyperlinks() const { return hyperlinks_; }
+  const bstr_t& GetObjectName() const { return objectName_; }
+  const std::vector<bstr_t>& GetMemberValues() const { return memberValues_; }
+  const std::map<LONG, bstr_t>& GetColumnCodes() const { return columnCodes_; }
+  Row* GetOutlineParent() const { return outlineParent_; }
+  void SetOutlineParent(Row* parent) { outlineParent_ = parent; }
+
+ private:
+  void Load(IXMLDOMElement* element);
+  void ReadLabel(IXMLDOMElement* element);
+  void ReadHyperlinks(IXMLDOMElement* element);
+  void ReadObject(IXMLDOMElement* element);
+
+  BYTE locked_ = 0;
+  bstr_t formula_;
+  bstr_t defaultValue_;
+  LONG number_ = -1;
+  LONG gridRow_ = -1;
+  bstr_t label_;
+  LONG decimals_ = -1;
+  LONG type_ = 7;
+  LONG level_ = 0;
+  BYTE visible_ = 1;
+  BYTE ae_ = 1;
+  BYTE s_ = 0;
+  BYTE sp_ = 0;
+  BYTE cs_ = 0;
+  bstr_t editMask_;
+  Workpaper* owner_;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<FormatInfo> format_;
+  std::unique_ptr<FormatInfo> labelFormat_;
+  std::vector<Hyperlink> hyperlinks_;
+  bstr_t objectName_;
+  std::vector<bstr_t> memberValues_;
+  std::map<LONG, bstr_t> columnCodes_;  // C0..C24, only with an object name
+  Row* outlineParent_ = nullptr;
+};

@@ -1,0 +1,84 @@
+#include "model/workpaper.h"
+
+#include "model/cell.h"
+#include "model/column.h"
+#include "model/format_info.h"
+#include "model/load_failure.h"
+#include "model/row.h"
+#include "platform/com/com_error.h"
+
+namespace {
+
+// The object of a table by number, null outside the table or for an empty slot.
+template <class T>
+T* ByNumber(const std::vector<std::unique_ptr<T>>& table, LONG number) {
+  if (number < 0 || static_cast<size_t>(number) >= table.size()) return nullptr;
+  return table[static_cast<size_t>(number)].get();
+}
+
+// The number a table by grid position holds there, -1 outside it.
+LONG NumberAt(const std::vector<LONG>& table, LONG position) {
+  if (position < 0 || static_cast<size_t>(position) >= table.size()) return -1;
+  return table[static_cast<size_t>(position)];
+}
+
+}  // namespace
+
+Workpaper::Workpaper() = default;
+
+Workpaper::~Workpaper() = default;
+
+IGridControl& Workpaper::Grid() const {
+  if (!grid_) IssueError(E_POINTER);
+  return *grid_.get();
+}
+
+void Workpaper::SetGrid(ComPtr<IGridControl> grid) { grid_ = std::move(grid); }
+
+Row* Workpaper::RowAtGridRow(LONG gridRow) const { return RowByNumber(NumberAt(rowNumbersByGridRow_, gridRow)); }
+
+Column* Workpaper::ColumnAtGridCol(LONG gridCol) const {
+  return ColumnByNumber(NumberAt(columnNumbersByGridCol_, gridCol));
+}
+
+Row* Workpaper::RowByNumber(LONG number) const { return ByNumber(rowsByNumber_, number); }
+
+Column* Workpaper::ColumnByNumber(LONG number) const { return ByNumber(columnsByNumber_, number); }
+
+CellStore::iterator Workpaper::FindCellByFlexLoc(LONG gridRow, LONG gridCol) { return cells_.find(gridRow, gridCol); }
+
+CellStore::iterator Workpaper::FindCellByGXLoc(LONG row, LONG col) {
+  const Row* rowObject = RowByNumber(row);
+  const Column* columnObject = ColumnByNumber(col);
+  if (!rowObject || !columnObject) return cells_.end();
+  return FindCellByFlexLoc(rowObject->GetGridRow(), columnObject->GetGridCol());
+}
+
+// The grid's counts are read at every call: the host may change them between loads, while
+// the store keeps its size.
+CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
+  IGridControl& grid = Grid();
+  const LONG gridRows = grid.GetGridRowCount();
+  const LONG gridCols = grid.GetGridColumnCount();
+  if (gridRow >= gridRows || gridCol >= gridCols || !cells_.Contains(gridRow, gridCol)) {
+    throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"));
+  }
+  const Cell fresh(gridRow, gridCol, this);
+  return cells_.insert(fresh);
+}
+
+CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
+  const Row* rowObject = RowByNumber(row);
+  const Column* columnObject = ColumnByNumber(col);
+  if (!rowObject || !columnObject) {
+    throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
+  }
+  return InsertCellByFlexLoc(rowObject->GetGridRow(), columnObject->GetGridCol());
+}
+
+CellStore::iterator Workpaper::InsertDefaultCell(Row* row, Column* column) {
+  if (!row || !column || !cells_.Contains(row->GetGridRow(), column->GetGridCol())) return cells_.end();
+  Cell& slot = cells_.SlotFor(*row, *column);
+  slot.Reset(row, column, this);
+  return cells_.find(slot.GetGridRow(), slot.GetGridCol());
+}

@@ -1,0 +1,106 @@
+// Workpaper: the model state that the control owns and that the model's readers, cells,
+// formulas and display work on (rows and columns by number and by grid position, the cell
+// store, the model counts, the load's settings), with the control's model operations.
+// CTabvineCtl derives from it; a Cell, Row or Column refers to it as its owner.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "hosted/grid/grid_control.h"
+#include "model/cell_store.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+
+class Row;
+class Column;
+class FormatInfo;
+
+class Workpaper {
+ public:
+  Workpaper();
+  virtual ~Workpaper();
+  Workpaper(const Workpaper&) = delete;
+  Workpaper& operator=(const Workpaper&) = delete;
+
+  // The hosted grid; raises E_POINTER when the control has none.
+  IGridControl& Grid() const;
+  void SetGrid(ComPtr<IGridControl> grid);
+
+  // --- Lookups between grid and model positions ---
+  Row* RowAtGridRow(LONG gridRow) const;
+  Column* ColumnAtGridCol(LONG gridCol) const;
+  Row* RowByNumber(LONG number) const;  // null outside the table or for an empty slot
+  Column* ColumnByNumber(LONG number) const;
+
+  // --- Cells ---
+  CellStore::iterator FindCellByFlexLoc(LONG gridRow, LONG gridCol);
+  CellStore::iterator FindCellByGXLoc(LONG row, LONG col);
+  bool IsValidCell(const CellStore::iterator& it) const { return it != cells_.end(); }
+  // Store a fresh cell built from its Row and Column over whatever the slot held; raise
+  // LoadFailure with "Bad cell row or column in CTabvineCtl::InsertCellBy..." for a position
+  // outside the grid, the store or the model.
+  CellStore::iterator InsertCellByFlexLoc(LONG gridRow, LONG gridCol);
+  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col);
+  // Re-initialises the slot of that row and column in place; the end iterator, with nothing
+  // changed, for a null row or column or a position outside the store.
+  CellStore::iterator InsertDefaultCell(Row* row, Column* column);
+  CellStore& Cells() { return cells_; }
+  const CellStore& Cells() const { return cells_; }
+
+  // Reads no member, so a cell without an owner can round too.
+  static double RoundToDecimals(double value, LONG decimals);
+
+  LONG GetNumRows() const { return numRows_; }
+  LONG GetNumColumns() const { return numColumns_; }
+  LONG GetDefaultAlignment() const { return defaultDataAlignment_; }
+  LONG GetNumRowHeaders() const { return numRowHeaders_; }
+  LONG GetNumColHeaders() const { return numColHeaders_; }
+
+  // --- Load state that the row and column readers raise (never lowered by a load) ---
+  LONG HeaderLineCount() const { return headerLineCount_; }
+  void RaiseHeaderLineCount(LONG lines) {
+    if (lines > headerLineCount_) headerLineCount_ = lines;
+  }
+  bool HasOutline() const { return hasOutline_ != 0; }
+  void MarkHasOutline() { hasOutline_ = 1; }
+  // A number that has a slot in its table by number and no object there yet: the only numbers
+  // a new row or column may take.
+  bool IsFreeRowNumber(LONG number) const {
+    return number >= 0 && static_cast<size_t>(number) < rowsByNumber_.size() && !rowsByNumber_[number];
+  }
+  bool IsFreeColumnNumber(LONG number) const {
+    return number >= 0 && static_cast<size_t>(number) < columnsByNumber_.size() && !columnsByNumber_[number];
+  }
+
+  // The rest of the model operations (loading, display) are added by the files that build them.
+
+ protected:
+  // Members in the order the control declares them (start values as the control sets them).
+  CellStore cells_;
+  std::map<bstr_t, std::vector<bstr_t>> objectDefinitions_;
+  std::vector<std::unique_ptr<Column>> columnsByNumber_;  // count + 10 slots after a load
+  std::vector<std::unique_ptr<Row>> rowsByNumber_;
+  std::unique_ptr<FormatInfo> gridFormat_;
+  LONG defaultHeaderAlignment_ = 4;
+  LONG defaultDataAlignment_ = 9;
+  LONG numRowHeaders_ = 1;  // fixed columns of the grid; never changed
+  LONG numColHeaders_ = 1;  // fixed rows of the grid; never changed
+  BYTE busy_ = 1;
+  LONG headerLineCount_ = 0;
+  LONG fcValue_ = 0;
+  BYTE hasOutline_ = 0;
+  LONG nextGridRow_ = 1;
+  bstr_t cornerLabel_;
+  std::unique_ptr<FormatInfo> cornerLabelFormat_;
+  LONG executionTime_ = -1;
+  std::vector<LONG> rowNumbersByGridRow_;
+  std::vector<LONG> columnNumbersByGridCol_;
+  LONG szFlag_ = 1;
+  ComPtr<IGridControl> grid_;
+  LONG numRows_ = 0;
+  LONG numColumns_ = 0;
+  LONG readOnly_ = 0;
+  LONG printOrientation_ = 0;
+  LONG enableAutoSize_ = 1;
+};

@@ -1,0 +1,143 @@
+#include "platform/com/bstr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/com/com_error.h"
+
+namespace {
+
+long liveBstrs = 0;
+
+// The allocation holds a 32-bit byte count, the characters and a terminating NUL; a BSTR points
+// at the first character.
+constexpr size_t kPrefixBytes = sizeof(uint32_t);
+constexpr UINT kMaxLength = (UINT32_MAX - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR);
+
+BYTE* Block(BSTR text) { return reinterpret_cast<BYTE*>(text) - kPrefixBytes; }
+
+// The wrapper raises E_OUTOFMEMORY where the plain functions answer null.
+BSTR AllocateOrRaise(std::u16string_view text) {
+  BSTR result = SysAllocString(text);
+  if (!result) IssueError(E_OUTOFMEMORY);
+  return result;
+}
+
+}  // namespace
+
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+  if (length > kMaxLength) return nullptr;
+  const size_t bytes = size_t{length} * sizeof(OLECHAR);
+  auto* block = static_cast<BYTE*>(std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR)));
+  if (!block) return nullptr;
+  const auto byteCount = static_cast<uint32_t>(bytes);
+  std::memcpy(block, &byteCount, kPrefixBytes);
+  BSTR result = reinterpret_cast<BSTR>(block + kPrefixBytes);
+  if (text)
+    std::memcpy(result, text, bytes);
+  else
+    std::memset(result, 0, bytes);
+  result[length] = u'\0';
+  ++liveBstrs;
+  return result;
+}
+
+BSTR SysAllocString(const OLECHAR* text) {
+  if (!text) return nullptr;
+  return SysAllocString(std::u16string_view(text));
+}
+
+BSTR SysAllocString(std::u16string_view text) {
+  if (text.size() > kMaxLength) return nullptr;
+  // A default view has no data; it still gives an empty text, not a null one.
+  return SysAllocStringLen(text.empty() ? u"" : text.data(), static_cast<UINT>(text.size()));
+}
+
+void SysFreeString(BSTR text) {
+  if (!text) return;
+  --liveBstrs;
+  std::free(Block(text));
+}
+
+UINT SysStringLen(BSTR text) {
+  if (!text) return 0;
+  uint32_t byteCount;
+  std::memcpy(&byteCount, Block(text), kPrefixBytes);
+  return byteCount / sizeof(OLECHAR);
+}
+
+BOOL SysReAllocString(BSTR* target, const OLECHAR* text) {
+  if (!target) return FALSE;
+  // The new copy is made first: text may point into the old string.
+  BSTR copy = SysAllocString(text);
+  if (text && !copy) return FALSE;
+  SysFreeString(*target);
+  *target = copy;
+  return TRUE;
+}
+
+long BstrLiveCount() { return liveBstrs; }
+
+// --- bstr_t ---
+
+bstr_t::bstr_t(const OLECHAR* text) {
+  if (text) *this = Attach(AllocateOrRaise(text));
+}
+
+bstr_t::bstr_t(std::u16string_view text) : bstr_t(Attach(AllocateOrRaise(text))) {}
+
+bstr_t::bstr_t(const bstr_t& other) : data_(other.data_) {
+  if (data_) ++data_->refs;
+}
+
+bstr_t::bstr_t(bstr_t&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+
+bstr_t& bstr_t::operator=(const bstr_t& other) {
+  if (other.data_) ++other.data_->refs;
+  Release();
+  data_ = other.data_;
+  return *this;
+}
+
+bstr_t& bstr_t::operator=(bstr_t&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+bstr_t::~bstr_t() { Release(); }
+
+bstr_t bstr_t::Attach(BSTR text) {
+  bstr_t result;
+  if (text) result.data_ = new Shared{text, 1};
+  return result;
+}
+
+BSTR bstr_t::copy() const {
+  if (!data_) return nullptr;
+  return AllocateOrRaise(view());
+}
+
+bstr_t& bstr_t::operator+=(std::u16string_view more) {
+  // Copies share one BSTR, so appending always makes a new one.
+  const std::u16string_view current = view();
+  if (more.size() > kMaxLength - current.size()) IssueError(E_OUTOFMEMORY);
+  BSTR joined = SysAllocStringLen(nullptr, static_cast<UINT>(current.size() + more.size()));
+  if (!joined) IssueError(E_OUTOFMEMORY);
+  std::copy(current.begin(), current.end(), joined);
+  std::copy(more.begin(), more.end(), joined + current.size());
+  *this = Attach(joined);
+  return *this;
+}
+
+void bstr_t::Release() {
+  if (data_ && --data_->refs == 0) {
+    SysFreeString(data_->text);
+    delete data_;
+  }
+  data_ = nullptr;
+}

@@ -1,0 +1,73 @@
+// BSTR: a length-prefixed, NUL-terminated UTF-16 buffer with real allocate/free semantics.
+// A null BSTR and an empty one are different values; most readers treat null as empty.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/com/types.h"
+
+using BSTR = OLECHAR*;
+
+BSTR SysAllocString(const OLECHAR* text);
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+BSTR SysAllocString(std::u16string_view text);
+void SysFreeString(BSTR text);
+UINT SysStringLen(BSTR text);
+// Replaces *target with a new copy of text; FALSE on allocation failure.
+BOOL SysReAllocString(BSTR* target, const OLECHAR* text);
+
+// Number of BSTRs allocated and not yet freed in this process (the leak check reads it).
+long BstrLiveCount();
+
+// The text of a BSTR, null read as empty.
+inline std::u16string_view BstrView(BSTR text) { return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view(); }
+
+// The system's reference-counted text: copies share one BSTR; null and empty stay distinct.
+class bstr_t {
+ public:
+  bstr_t() = default;
+  bstr_t(const OLECHAR* text);  // copies; nullptr gives a null text
+  bstr_t(std::u16string_view text);  // never null, also for an empty view
+  bstr_t(const std::u16string& text) : bstr_t(std::u16string_view(text)) {}
+  bstr_t(const bstr_t& other);
+  bstr_t(bstr_t&& other) noexcept;
+  bstr_t& operator=(const bstr_t& other);
+  bstr_t& operator=(bstr_t&& other) noexcept;
+  ~bstr_t();
+
+  // Takes ownership of a BSTR allocated by SysAllocString. Allocation failures in the wrapper
+  // raise ComError(E_OUTOFMEMORY).
+  static bstr_t Attach(BSTR text);
+
+  bool is_null() const { return data_ == nullptr; }
+  UINT length() const { return data_ ? SysStringLen(data_->text) : 0; }
+  bool empty() const { return length() == 0; }
+  std::u16string_view view() const { return data_ ? BstrView(data_->text) : std::u16string_view(); }
+  std::u16string str() const { return std::u16string(view()); }
+  // Never null: an empty text for a null one.
+  const OLECHAR* c_str() const { return data_ ? data_->text : u""; }
+  // The shared BSTR itself (null for a null text); the wrapper keeps ownership.
+  BSTR raw() const { return data_ ? data_->text : nullptr; }
+  // A new BSTR owned by the caller (null for a null text).
+  BSTR copy() const;
+
+  bstr_t& operator+=(std::u16string_view more);
+  friend bstr_t operator+(const bstr_t& a, std::u16string_view b) {
+    bstr_t r(a.view());
+    r += b;
+    return r;
+  }
+  friend bool operator==(const bstr_t& a, const bstr_t& b) { return a.view() == b.view(); }
+  friend bool operator==(const bstr_t& a, std::u16string_view b) { return a.view() == b; }
+  friend bool operator==(const bstr_t& a, const OLECHAR* b) { return a.view() == std::u16string_view(b ? b : u""); }
+  friend bool operator<(const bstr_t& a, const bstr_t& b) { return a.view() < b.view(); }
+
+ private:
+  struct Shared {
+    BSTR text;
+    long refs;
+  };
+  void Release();
+  Shared* data_ = nullptr;
+};

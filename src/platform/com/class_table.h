@@ -1,0 +1,33 @@
+// The class table: CLSID -> class object, ProgID -> CLSID, and creation through them.
+// Hosted controls and system objects (the XML document) are created here by CLSID or ProgID.
+#pragma once
+#include <string_view>
+
+#include "platform/com/unknown.h"
+
+// Makes a new instance (outer may be null; a class that cannot be aggregated answers
+// CLASS_E_NOAGGREGATION when it is not) and answers riid.
+using CreateInstanceFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** object);
+
+// Enters a class; a later entry for the same CLSID or ProgID replaces the earlier one.
+// progId may be empty; ProgIDs are found without regard to ASCII case.
+void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create);
+void UnregisterComClass(REFCLSID clsid);
+
+// The standard class factory for a creation function. Its CreateInstance answers
+// CLASS_E_NOAGGREGATION when given an outer object and any interface but IID_IUnknown.
+// LockServer counts in the module lock; the factory itself holds none, so a host may keep it
+// and the module can still unload. Factories are not counted as live objects.
+HRESULT CreateClassFactory(CreateInstanceFunction create, REFIID riid, void** object);
+
+// CO_E_CLASSSTRING for an unknown ProgID.
+HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid);
+// A new class factory for a class of the table; CLASS_E_CLASSNOTAVAILABLE for any other CLSID.
+HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** object);
+// REGDB_E_CLASSNOTREG for a CLSID the table does not hold.
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** object);
+
+// Test switch: every creation of the class entered under this ProgID fails with code until
+// cleared, through CoCreateInstance and through factories from CoGetClassObject alike.
+void SetCreationFailure(std::u16string_view progId, HRESULT code);
+void ClearCreationFailures();

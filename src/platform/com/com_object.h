@@ -1,0 +1,76 @@
+// The base of every COM object of the stand-ins and the control: reference counting,
+// the module lock each live object holds, and aggregation under an outer object. An object is
+// counted live from its construction to its destruction.
+#pragma once
+#include <utility>
+
+#include "platform/com/unknown.h"
+
+// The module's lock count: every live object and every LockServer(TRUE) holds one.
+void ModuleLock();
+void ModuleUnlock();
+long ModuleLockCount();
+// Number of COM objects alive in this process (the leak check reads it).
+long ComLiveObjectCount();
+
+class ComObjectBase {
+ public:
+  ComObjectBase(const ComObjectBase&) = delete;
+  ComObjectBase& operator=(const ComObjectBase&) = delete;
+
+  // The object's own IUnknown, which never delegates (the outer object holds this one).
+  IUnknown* NonDelegatingUnknown() { return &inner_; }
+  // What the object's interfaces delegate to: the outer object when aggregated.
+  IUnknown* ControllingUnknown() { return outer_ ? outer_ : &inner_; }
+
+ protected:
+  explicit ComObjectBase(IUnknown* outer = nullptr);
+  virtual ~ComObjectBase();
+
+  // Answers the object's interfaces (IID_IUnknown is answered by the base with the inner unknown).
+  // Implementations set *object to the interface and return S_OK without AddRef; the base adds it
+  // (to the controlling unknown). An object that hands out an interface of an object it
+  // aggregates asks the inner unknown for it and releases the reference that call added.
+  virtual HRESULT QueryOwnInterface(REFIID riid, void** object) = 0;
+
+  HRESULT DelegatingQueryInterface(REFIID riid, void** object);
+  ULONG DelegatingAddRef();
+  ULONG DelegatingRelease();
+
+ private:
+  struct Inner final : IUnknown {
+    ComObjectBase* self;
+    explicit Inner(ComObjectBase* s) : self(s) {}
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+  };
+  Inner inner_{this};
+  IUnknown* outer_;
+  ULONG refs_ = 0;
+};
+
+// Puts the three IUnknown members, delegating to the controlling unknown, into a class derived
+// from ComObjectBase and one or more interfaces.
+#define TABVINE_IUNKNOWN_IMPL                                                       \
+  HRESULT QueryInterface(REFIID riid, void** object) override {                    \
+    return DelegatingQueryInterface(riid, object);                                  \
+  }                                                                                 \
+  ULONG AddRef() override { return DelegatingAddRef(); }                            \
+  ULONG Release() override { return DelegatingRelease(); }
+
+// Creates an object of class T (constructed with args), answers riid through its non-delegating
+// unknown and drops the creation reference; the object dies when the caller lets go, or at once
+// when riid is not answered. For an aggregated object pass the outer object among args and ask
+// for IID_IUnknown, which gives the inner unknown.
+template <class T, class... Args>
+HRESULT CreateComObject(REFIID riid, void** object, Args&&... args) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  T* created = new T(std::forward<Args>(args)...);
+  IUnknown* inner = created->NonDelegatingUnknown();
+  inner->AddRef();
+  HRESULT hr = inner->QueryInterface(riid, object);
+  inner->Release();
+  return hr;
+}

@@ -1,0 +1,45 @@
+// Narrow text files as the C runtime's text mode keeps them.
+//
+// Writing stores every LF as CR LF (a CR LF in the text so becomes CR CR LF) and writes no
+// byte-order mark; opening for writing creates the file or empties the one of that name.
+// Reading turns each CR LF back into LF (a lone CR stays) and ends at the first byte 0x1A.
+// File names may use "\" or "/" as separators.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct TextFileOptions {
+  // Refuses to write through a symbolic link at the last step of the path and to anything
+  // but a regular file (a FIFO cannot stall the writer). For files of a fixed name in the
+  // current directory, where someone else may have planted a link.
+  bool noFollow = false;
+};
+
+// Writes a file line by line; the file has the default permissions (0666 less the umask).
+class TextFileWriter {
+ public:
+  explicit TextFileWriter(std::string_view path, TextFileOptions options = {});
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // False once any write has failed; later writes are dropped.
+  bool Write(std::string_view text);
+  // Flushes and closes; true when everything written reached the file.
+  bool Close();
+
+ private:
+  bool Flush();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+// Creates or empties the file and writes the text whole; false when it could not.
+bool WriteTextFile(std::string_view path, std::string_view narrowText, TextFileOptions options = {});
+
+// The file's text, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadTextFile(std::string_view path);

@@ -1,0 +1,77 @@
+#include "platform/xml/xml_document.h"
+
+#include "platform/com/class_table.h"
+#include "platform/xml/xml_encoding.h"
+#include "platform/xml/xml_location.h"
+#include "platform/xml/xml_utf.h"
+
+XmlDocument::XmlDocument() : XmlNode(XmlNodeCore{nullptr, std::make_shared<XmlTree>(), {}}) {
+  core_.document = this;
+  core_.node = core_.tree->Root();
+}
+
+HRESULT XmlDocument::Create(IUnknown* outer, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  return CreateComObject<XmlDocument>(riid, object);
+}
+
+HRESULT XmlDocument::get_documentElement(IXMLDOMElement** element) {
+  return core_.WrapOrNothing(core_.tree->DocumentElement(), IXMLDOMElement::iid, reinterpret_cast<void**>(element));
+}
+
+HRESULT XmlDocument::createElement(BSTR tagName, IXMLDOMElement** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  if (!IsXmlName(BstrView(tagName))) return E_INVALIDARG;
+  pugi::xml_node created = core_.tree->OrphanHolder().append_child(Utf16ToTreeText(BstrView(tagName)).c_str());
+  if (!created) return E_OUTOFMEMORY;
+  return core_.Wrap(created, IXMLDOMElement::iid, reinterpret_cast<void**>(element));
+}
+
+HRESULT XmlDocument::createTextNode(BSTR data, IXMLDOMText** text) {
+  if (!text) return E_POINTER;
+  *text = nullptr;
+  pugi::xml_node created = core_.tree->OrphanHolder().append_child(pugi::node_pcdata);
+  if (!created || !created.set_value(Utf16ToTreeText(BstrView(data)).c_str())) return E_OUTOFMEMORY;
+  return core_.Wrap(created, IXMLDOMText::iid, reinterpret_cast<void**>(text));
+}
+
+HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
+  std::u16string_view text = BstrView(xml);
+  if (text.starts_with(u'\xFEFF')) text.remove_prefix(1);
+  return ReplaceTree(Utf16ToUtf8(text), isSuccessful);
+}
+
+HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
+  const VARIANT* location = &url;
+  if (url.vt == (VT_VARIANT | VT_BYREF)) location = url.pvarVal;
+  BSTR name = nullptr;
+  if (location && location->vt == VT_BSTR)
+    name = location->bstrVal;
+  else if (location && location->vt == (VT_BSTR | VT_BYREF) && location->pbstrVal)
+    name = *location->pbstrVal;
+  else
+    return E_INVALIDARG;
+  std::optional<std::string> utf8;
+  if (std::optional<std::string> bytes = ReadXmlSource(BstrView(name))) utf8 = DecodeXmlBytes(*bytes);
+  return ReplaceTree(utf8, isSuccessful);
+}
+
+HRESULT XmlDocument::ReplaceTree(const std::optional<std::string>& utf8, VARIANT_BOOL* isSuccessful) {
+  auto tree = std::make_shared<XmlTree>();
+  const bool parsed = utf8 && tree->Parse(*utf8);
+  core_.tree = std::move(tree);
+  core_.node = core_.tree->Root();
+  if (isSuccessful) *isSuccessful = parsed ? VARIANT_TRUE : VARIANT_FALSE;
+  return parsed ? S_OK : S_FALSE;
+}
+
+HRESULT XmlDocument::QueryOwnInterface(REFIID riid, void** object) {
+  if (riid != IXMLDOMDocument::iid && riid != IXMLDOMNode::iid && riid != IDispatch::iid) return E_NOINTERFACE;
+  *object = static_cast<IXMLDOMDocument*>(this);
+  return S_OK;
+}
+
+void RegisterXmlDocumentClass() { RegisterComClass(CLSID_DOMDocument, u"MSXML2.DOMDocument", &XmlDocument::Create); }

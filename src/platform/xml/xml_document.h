@@ -1,0 +1,43 @@
+// The XML document object, created by ProgID "MSXML2.DOMDocument".
+//
+// loadXML parses a text (already UTF-16: an encoding declaration inside is ignored); load reads
+// a local file or file: URL whole before it returns, honouring its byte-order mark or declared
+// encoding. Each load replaces the tree: node objects from before keep the old tree alive and
+// stay usable, but no longer belong to the document's content. A text that does not parse,
+// and a location that cannot be read, leave the document empty (no documentElement, empty
+// lists); that is the answer, not an error.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/xml/xml_node.h"
+
+inline constexpr CLSID CLSID_DOMDocument = MakeGuid("F6D90F11-9C73-11D3-B32E-00C04F990BB4");
+
+class XmlDocument final : public XmlNode<IXMLDOMDocument> {
+ public:
+  XmlDocument();
+
+  // The class table's creation function; the document cannot be aggregated.
+  static HRESULT Create(IUnknown* outer, REFIID riid, void** object);
+
+  HRESULT get_documentElement(IXMLDOMElement** element) override;
+  HRESULT createElement(BSTR tagName, IXMLDOMElement** element) override;
+  HRESULT createTextNode(BSTR data, IXMLDOMText** text) override;
+  HRESULT loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) override;
+  HRESULT load(VARIANT url, VARIANT_BOOL* isSuccessful) override;
+  HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** list) override {
+    return core_.ElementsByTagName(name, list);
+  }
+
+ protected:
+  HRESULT QueryOwnInterface(REFIID riid, void** object) override;
+
+ private:
+  // Puts a new tree from the UTF-8 text in place (an empty one for nothing) and answers the load.
+  HRESULT ReplaceTree(const std::optional<std::string>& utf8, VARIANT_BOOL* isSuccessful);
+};
+
+// Enters the document class in the class table under its CLSID and ProgID; calling it again
+// enters it again.
+void RegisterXmlDocumentClass();

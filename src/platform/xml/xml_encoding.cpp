@@ -1,0 +1,69 @@
+#include "platform/xml/xml_encoding.h"
+
+#include "platform/crt/ansi_code_page.h"
+#include "platform/xml/xml_utf.h"
+
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return lower;
+}
+
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string text(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto first = static_cast<unsigned char>(bytes[2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    text[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  }
+  // A trailing odd byte is half a character: it becomes U+FFFD like any broken unit.
+  if (bytes.size() % 2) text += u'\xFFFD';
+  return Utf16ToUtf8(text);
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) AppendCodePointAsUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+// The value of encoding="..." in a declaration at the very start; empty when there is none.
+std::string DeclaredEncoding(std::string_view bytes) {
+  if (!StartsWith(bytes, "<?xml")) return {};
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  const size_t key = declaration.find("encoding");
+  if (key == std::string_view::npos) return {};
+  size_t pos = declaration.find_first_of("\"'", key);
+  if (pos == std::string_view::npos) return {};
+  const char quote = declaration[pos++];
+  const size_t end = declaration.find(quote, pos);
+  if (end == std::string_view::npos) return {};
+  return LowerAscii(declaration.substr(pos, end - pos));
+}
+
+std::optional<std::string> Utf8Bytes(std::string_view bytes) {
+  if (!IsValidUtf8(bytes)) return std::nullopt;
+  return std::string(bytes);
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeXmlBytes(std::string_view bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8Bytes(bytes.substr(3));
+  if (StartsWith(bytes, "\xFF\xFE")) return Utf16BytesToUtf8(bytes.substr(2), false);
+  if (StartsWith(bytes, "\xFE\xFF")) return Utf16BytesToUtf8(bytes.substr(2), true);
+  if (StartsWith(bytes, std::string_view("<\0", 2))) return Utf16BytesToUtf8(bytes, false);
+  if (StartsWith(bytes, std::string_view("\0<", 2))) return Utf16BytesToUtf8(bytes, true);
+
+  const std::string encoding = DeclaredEncoding(bytes);
+  if (encoding.empty() || encoding == "utf-8") return Utf8Bytes(bytes);
+  if (encoding == "windows-1252") return Utf16ToUtf8(FromAnsi(bytes));
+  if (encoding == "iso-8859-1") return Latin1ToUtf8(bytes);
+  return std::nullopt;
+}

@@ -1,0 +1,102 @@
+#include "platform/xml/xml_location.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/crt/path.h"
+#include "platform/xml/xml_utf.h"
+
+namespace {
+
+bool IsSchemeChar(char c, bool first) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return !first && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.');
+}
+
+// The scheme of a URL in lower case, or empty for a plain file name. A single letter before
+// ":" is a drive, not a scheme.
+std::string SchemeOf(std::string_view location) {
+  size_t end = 0;
+  while (end < location.size() && IsSchemeChar(location[end], end == 0)) ++end;
+  if (end < 2 || end >= location.size() || location[end] != ':') return {};
+  std::string scheme(location.substr(0, end));
+  for (char& c : scheme)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return scheme;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The file name a file: URL stands for; nothing for a URL naming another host.
+std::optional<std::string> FileUrlPath(std::string_view url) {
+  std::string_view rest = url.substr(5);  // after "file:"
+  if (rest.substr(0, 2) == "//") {
+    rest.remove_prefix(2);
+    const size_t slash = rest.find('/');
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return std::nullopt;
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  }
+  return PercentDecoded(rest);
+}
+
+// Opened without blocking, so that a FIFO cannot stall the load; anything but a regular file
+// is refused.
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> content;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    content.emplace();
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        content.reset();
+        break;
+      }
+      content->append(buffer, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadXmlSource(std::u16string_view location) {
+  const std::string name = Utf16ToTreeText(location);
+  if (name.empty()) return std::nullopt;
+  const std::string scheme = SchemeOf(name);
+  std::optional<std::string> path = name;
+  if (scheme == "file")
+    path = FileUrlPath(name);
+  else if (!scheme.empty())
+    return std::nullopt;
+  if (!path || path->empty() || path->find('\0') != std::string::npos) return std::nullopt;
+  return ReadRegularFile(NativePath(*path));
+}

@@ -1,0 +1,301 @@
+#include "platform/xml/xml_text_check.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsAllowedCodePoint(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsVersion(std::string_view v) {
+  return v.size() > 2 && v.substr(0, 2) == "1." && v.find_first_not_of("0123456789", 2) == std::string_view::npos;
+}
+
+bool IsEncodingName(std::string_view v) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (v.empty() || !letter(v[0])) return false;
+  for (char c : v)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '.' && c != '_' && c != '-') return false;
+  return true;
+}
+
+bool IsYesOrNo(std::string_view v) { return v == "yes" || v == "no"; }
+
+// The declaration after "<?xml": version="1.n", then optionally encoding="name" and
+// standalone="yes"|"no", in that order.
+class DeclarationCheck {
+ public:
+  explicit DeclarationCheck(std::string_view body) : s_(body) {}
+
+  bool Run() {
+    if (!PseudoAttribute("version", IsVersion)) return false;
+    PseudoAttribute("encoding", IsEncodingName);
+    PseudoAttribute("standalone", IsYesOrNo);
+    Blanks();
+    return pos_ == s_.size();
+  }
+
+ private:
+  bool Blanks() {
+    const size_t start = pos_;
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    return pos_ > start;
+  }
+
+  // ' name = "value"' with a valid value; when there is none, nothing is consumed.
+  bool PseudoAttribute(std::string_view name, bool (*valid)(std::string_view)) {
+    const size_t start = pos_;
+    if (ReadPseudoAttribute(name, valid)) return true;
+    pos_ = start;
+    return false;
+  }
+
+  bool ReadPseudoAttribute(std::string_view name, bool (*valid)(std::string_view)) {
+    if (!Blanks() || s_.substr(pos_, name.size()) != name) return false;
+    pos_ += name.size();
+    Blanks();
+    if (pos_ >= s_.size() || s_[pos_] != '=') return false;
+    ++pos_;
+    Blanks();
+    if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\'')) return false;
+    const size_t close = s_.find(s_[pos_], pos_ + 1);
+    if (close == std::string_view::npos || !valid(s_.substr(pos_ + 1, close - pos_ - 1))) return false;
+    pos_ = close + 1;
+    return true;
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+};
+
+class XmlTextCheck {
+ public:
+  explicit XmlTextCheck(std::string_view text) : s_(text) {}
+
+  bool Run() {
+    while (pos_ < s_.size()) {
+      const bool ok = s_[pos_] == '<' ? Markup() : CharacterData();
+      if (!ok) return false;
+    }
+    return rootClosed_;
+  }
+
+ private:
+  bool At(std::string_view prefix) const { return s_.substr(pos_, prefix.size()) == prefix; }
+
+  // The forbidden characters at pos_: the C0 controls but tab, LF and CR, and U+FFFE/U+FFFF
+  // (EF BF BE/BF). The text is valid UTF-8, so no other byte pattern needs a look.
+  bool ForbiddenCharAt(size_t at) const {
+    const auto b = static_cast<unsigned char>(s_[at]);
+    if (b < 0x20) return b != '\t' && b != '\n' && b != '\r';
+    return b == 0xEF && at + 2 < s_.size() && static_cast<unsigned char>(s_[at + 1]) == 0xBF &&
+           (static_cast<unsigned char>(s_[at + 2]) & 0xFE) == 0xBE;
+  }
+
+  bool NoForbiddenChars(size_t from, size_t to) const {
+    for (size_t i = from; i < to; ++i)
+      if (ForbiddenCharAt(i)) return false;
+    return true;
+  }
+
+  // Text between markup, up to the next "<".
+  bool CharacterData() {
+    while (pos_ < s_.size() && s_[pos_] != '<') {
+      const char c = s_[pos_];
+      if (depth_ == 0 && !IsBlank(c)) return false;
+      if (c == '&') {
+        if (!Reference()) return false;
+        continue;
+      }
+      if (c == ']' && At("]]>")) return false;
+      if (ForbiddenCharAt(pos_)) return false;
+      ++pos_;
+    }
+    return true;
+  }
+
+  // "&...;" at pos_: a predefined entity or a numeric reference to an allowed character.
+  bool Reference() {
+    const size_t end = s_.find(';', pos_);
+    if (end == std::string_view::npos) return false;
+    const std::string_view body = s_.substr(pos_ + 1, end - pos_ - 1);
+    pos_ = end + 1;
+    if (body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos") return true;
+    if (body.size() < 2 || body[0] != '#') return false;
+    const bool hex = body[1] == 'x';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty()) return false;
+    unsigned long value = 0;
+    for (char d : digits) {
+      int digit = -1;
+      if (d >= '0' && d <= '9')
+        digit = d - '0';
+      else if (hex && d >= 'a' && d <= 'f')
+        digit = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F')
+        digit = d - 'A' + 10;
+      if (digit < 0) return false;
+      value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+      if (value > 0x10FFFF) return false;
+    }
+    return IsAllowedCodePoint(value);
+  }
+
+  bool Markup() {
+    if (At("<!--")) return Comment();
+    if (At("<![CDATA[")) return CData();
+    if (At("<!DOCTYPE")) return Doctype();
+    if (At("<?")) return ProcessingInstruction();
+    if (At("</")) return EndTag();
+    if (At("<!")) return false;
+    return StartTag();
+  }
+
+  bool Comment() {
+    const size_t body = pos_ + 4;
+    const size_t dashes = s_.find("--", body);
+    if (dashes == std::string_view::npos || dashes + 2 >= s_.size() || s_[dashes + 2] != '>') return false;
+    if (!NoForbiddenChars(body, dashes)) return false;
+    pos_ = dashes + 3;
+    return true;
+  }
+
+  bool CData() {
+    if (depth_ == 0) return false;
+    const size_t body = pos_ + 9;
+    const size_t end = s_.find("]]>", body);
+    if (end == std::string_view::npos || !NoForbiddenChars(body, end)) return false;
+    pos_ = end + 3;
+    return true;
+  }
+
+  // Skipped up to its closing ">"; an internal subset ("[" outside quotes) is refused.
+  bool Doctype() {
+    if (rootSeen_ || doctypeSeen_) return false;
+    doctypeSeen_ = true;
+    char quote = 0;
+    for (size_t i = pos_ + 9; i < s_.size(); ++i) {
+      const char c = s_[i];
+      if (ForbiddenCharAt(i)) return false;
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        return false;
+      } else if (c == '>') {
+        pos_ = i + 1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A processing instruction, or at the very start the declaration. A target that reads "xml"
+  // in any case is reserved for the declaration.
+  bool ProcessingInstruction() {
+    const size_t end = s_.find("?>", pos_ + 2);
+    if (end == std::string_view::npos || !NoForbiddenChars(pos_ + 2, end)) return false;
+    size_t targetEnd = pos_ + 2;
+    while (targetEnd < end && !IsBlank(s_[targetEnd]) && s_[targetEnd] != '?') ++targetEnd;
+    const std::string_view target = s_.substr(pos_ + 2, targetEnd - pos_ - 2);
+    if (EqualsIgnoringCase(target, "xml") &&
+        (pos_ != 0 || target != "xml" || !DeclarationCheck(s_.substr(targetEnd, end - targetEnd)).Run()))
+      return false;
+    pos_ = end + 2;
+    return true;
+  }
+
+  bool EndTag() {
+    if (depth_ == 0) return false;
+    const size_t end = s_.find('>', pos_);
+    if (end == std::string_view::npos) return false;
+    pos_ = end + 1;
+    if (--depth_ == 0) rootClosed_ = true;
+    return true;
+  }
+
+  void SkipBlanks() {
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+  }
+
+  // "<name attributes>" or "<name attributes/>".
+  bool StartTag() {
+    if (rootClosed_) return false;
+    rootSeen_ = true;
+    ++pos_;
+    while (pos_ < s_.size() && !IsBlank(s_[pos_]) && s_[pos_] != '/' && s_[pos_] != '>') ++pos_;
+    attributeNames_.clear();
+    for (;;) {
+      SkipBlanks();
+      if (pos_ >= s_.size()) return false;
+      if (At("/>")) {
+        pos_ += 2;
+        if (depth_ == 0) rootClosed_ = true;
+        return NoRepeatedAttribute();
+      }
+      if (s_[pos_] == '>') {
+        ++pos_;
+        if (++depth_ > kMaxXmlDepth) return false;
+        return NoRepeatedAttribute();
+      }
+      if (!Attribute()) return false;
+    }
+  }
+
+  bool Attribute() {
+    const size_t nameStart = pos_;
+    while (pos_ < s_.size() && !IsBlank(s_[pos_]) && s_[pos_] != '=' && s_[pos_] != '/' && s_[pos_] != '>') ++pos_;
+    if (pos_ == nameStart) return false;
+    attributeNames_.push_back(s_.substr(nameStart, pos_ - nameStart));
+    SkipBlanks();
+    if (pos_ >= s_.size() || s_[pos_] != '=') return false;
+    ++pos_;
+    SkipBlanks();
+    if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\'')) return false;
+    const char quote = s_[pos_++];
+    while (pos_ < s_.size() && s_[pos_] != quote) {
+      if (s_[pos_] == '<') return false;
+      if (s_[pos_] == '&') {
+        if (!Reference()) return false;
+        continue;
+      }
+      if (ForbiddenCharAt(pos_)) return false;
+      ++pos_;
+    }
+    if (pos_ >= s_.size()) return false;
+    ++pos_;
+    return true;
+  }
+
+  bool NoRepeatedAttribute() {
+    std::sort(attributeNames_.begin(), attributeNames_.end());
+    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) == attributeNames_.end();
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+  bool rootSeen_ = false;
+  bool rootClosed_ = false;
+  bool doctypeSeen_ = false;
+  std::vector<std::string_view> attributeNames_;
+};
+
+}  // namespace
+
+bool PassesXmlTextCheck(std::string_view utf8) { return XmlTextCheck(utf8).Run(); }

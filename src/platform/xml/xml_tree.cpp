@@ -1,0 +1,47 @@
+#include "platform/xml/xml_tree.h"
+
+#include "platform/xml/xml_text_check.h"
+
+namespace {
+
+// White space between elements and inside an element with nothing else in it makes no text
+// node; line ends become LF; a tab, CR or LF in an attribute value becomes a blank while
+// character references are kept; comments and processing instructions stay as nodes. The
+// declaration and the DOCTYPE are skipped.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+}  // namespace
+
+pugi::xml_node XmlTree::OrphanHolder() {
+  if (!orphans_) orphans_ = document_.prepend_child(pugi::node_element);
+  return orphans_;
+}
+
+pugi::xml_node XmlTree::FirstChild(pugi::xml_node node) const {
+  pugi::xml_node child = node.first_child();
+  if (child && child == orphans_) child = child.next_sibling();
+  return child;
+}
+
+pugi::xml_node XmlTree::NextSibling(pugi::xml_node node) const {
+  if (orphans_ && node.parent() == orphans_) return {};
+  return node.next_sibling();
+}
+
+pugi::xml_node XmlTree::DocumentElement() const {
+  pugi::xml_node found;
+  ForEachChild(*this, document_, [&](pugi::xml_node child) {
+    if (child.type() == pugi::node_element) found = child;
+    return !found;
+  });
+  return found;
+}
+
+bool XmlTree::Parse(std::string_view utf8) {
+  document_.reset();
+  orphans_ = {};
+  if (!PassesXmlTextCheck(utf8)) return false;
+  if (document_.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8)) return true;
+  document_.reset();
+  return false;
+}

@@ -1,0 +1,49 @@
+// Automatic sizing: sizes follow from the texts by a fixed rule and do not grow when repeated.
+#include "grid_test_fixture.h"
+#include "hosted/grid/auto_size.h"
+
+namespace {
+
+class GridAutoSizeTest : public GridTest {
+ protected:
+  GridAutoSizeTest() {
+    Shape(4, 3);
+    Grid().PutGridCellText(0, 1, bstr_t(u"Amount\nin thousands"));  // two lines, the longest 12 characters
+    Grid().PutGridCellText(2, 1, bstr_t(u"1,234.50 "));
+    Grid().PutGridCellText(3, 2, bstr_t(u"a\r\nb\r\nc"));  // three lines of one character
+  }
+};
+
+TEST_F(GridAutoSizeTest, WidthsFollowTheLongestLineOfEachColumnPlusTheExtra) {
+  Grid().PutGridAutoSizeMode(0);
+  Grid().GridAutoSize(0, I4(2), vtMissing, I4(80));
+  EXPECT_EQ(Grid().GetGridColumnWidth(0), 80);
+  EXPECT_EQ(Grid().GetGridColumnWidth(1), 12 * kCharWidth + 80);
+  EXPECT_EQ(Grid().GetGridColumnWidth(2), 1 * kCharWidth + 80);
+  Grid().GridAutoSize(0, I4(2), vtMissing, I4(80));
+  EXPECT_EQ(Grid().GetGridColumnWidth(1), 12 * kCharWidth + 80);
+}
+
+TEST_F(GridAutoSizeTest, HeightsFollowTheTallestCellAmongTheGivenColumns) {
+  Grid().PutGridAutoSizeMode(1);
+  Grid().GridAutoSize(0, I4(2), vtMissing, I4(6));
+  EXPECT_EQ(Grid().GetGridRowHeight(0), 2 * kLineHeight + 6);
+  EXPECT_EQ(Grid().GetGridRowHeight(1), kLineHeight + 6);
+  EXPECT_EQ(Grid().GetGridRowHeight(3), 3 * kLineHeight + 6);
+
+  // Sizing one column sets every row afresh from that column alone; sizing again changes nothing.
+  Grid().GridAutoSize(1, vtMissing, vtMissing, I4(6));
+  EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight + 6);
+  Grid().GridAutoSize(1, vtMissing, vtMissing, I4(6));
+  EXPECT_EQ(Grid().GetGridRowHeight(0), 2 * kLineHeight + 6);
+  EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight + 6);
+}
+
+TEST_F(GridAutoSizeTest, AReversedRangeSizesNothing) {
+  Grid().PutGridAutoSizeMode(0);
+  Grid().GridAutoSize(2, I4(1));
+  EXPECT_EQ(Grid().GetGridColumnWidth(1), kGridDefaultColumnWidth);
+  EXPECT_EQ(Grid().GetGridColumnWidth(2), kGridDefaultColumnWidth);
+}
+
+}  // namespace

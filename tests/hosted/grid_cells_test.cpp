@@ -1,0 +1,353 @@
+// The grid's counts, cells, settings over rectangles, rows and columns, as the control reads
+// them back.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "grid_test_fixture.h"
+#include "platform/com/com_error.h"
+
+namespace {
+
+HRESULT FailureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ComError& error) {
+    return error.Error();
+  }
+  return S_OK;
+}
+
+class GridCellsTest : public GridTest {};
+
+TEST_F(GridCellsTest, CountsReadBackAndSmallerCountsDropRowsAndColumns) {
+  Shape(5, 4);
+  EXPECT_EQ(Grid().GetGridRowCount(), 5);
+  EXPECT_EQ(Grid().GetGridColumnCount(), 4);
+  EXPECT_EQ(Grid().GetGridFixedRowCount(), 1);
+  EXPECT_EQ(Grid().GetGridFixedColumnCount(), 1);
+
+  Grid().PutGridCellText(4, 3, bstr_t(u"last"));
+  Grid().PutGridRowHeight(4, 40);
+  Grid().PutGridRowCount(3);
+  Grid().PutGridColumnCount(2);
+  Grid().PutGridRowCount(5);
+  Grid().PutGridColumnCount(4);
+  EXPECT_EQ(Text(4, 3), u"");
+  EXPECT_EQ(Grid().GetGridRowHeight(4), kGridDefaultRowHeight);
+}
+
+TEST_F(GridCellsTest, CountsOutsideTheLimitsFailAndChangeNothing) {
+  Shape(3, 100);
+  const std::function<void()> puts[] = {
+      [&] { Grid().PutGridRowCount(-1); },
+      [&] { Grid().PutGridColumnCount(-1); },
+      [&] { Grid().PutGridRowCount(GridCellStore::kMaxRows + 1); },
+      [&] { Grid().PutGridColumnCount(GridCellStore::kMaxColumns + 1); },
+      [&] { Grid().PutGridRowCount(GridCellStore::kMaxRows); },  // with 100 columns: too many cells
+  };
+  for (const auto& put : puts) EXPECT_EQ(Hr(FailureOf(put)), Hr(E_INVALIDARG));
+  EXPECT_EQ(Grid().GetGridRowCount(), 3);
+  EXPECT_EQ(Grid().GetGridColumnCount(), 100);
+  Grid().PutGridRowCount(0);
+  EXPECT_EQ(Grid().GetGridRowCount(), 0);
+}
+
+TEST_F(GridCellsTest, EveryPositionOperationRefusesPositionsOutsideTheGrid) {
+  Shape(3, 4);
+  const variant_t missing = vtMissing;
+  using Call = std::function<void(LONG)>;
+  struct Case {
+    const char* name;
+    Call call;
+  };
+  // Each call takes the position under test; the other coordinate is a valid one.
+  const Case rowCases[] = {
+      {"GetGridCellText", [&](LONG r) { Grid().GetGridCellText(r, 1); }},
+      {"PutGridCellText", [&](LONG r) { Grid().PutGridCellText(r, 1, bstr_t(u"x")); }},
+      {"GetGridCellValue", [&](LONG r) { Grid().GetGridCellValue(r, 1); }},
+      {"GetGridCellProperty", [&](LONG r) { Grid().GetGridCellProperty(0, I4(r), I4(1)); }},
+      {"PutGridCellProperty", [&](LONG r) { Grid().PutGridCellProperty(0, I4(r), I4(1), I4(r), I4(1), I4(1)); }},
+      {"GridSelect", [&](LONG r) { Grid().GridSelect(r, 1); }},
+      {"GridSelect, second corner", [&](LONG r) { Grid().GridSelect(1, 1, I4(r), I4(1)); }},
+      {"PutGridCurrentRow", [&](LONG r) { Grid().PutGridCurrentRow(r); }},
+      {"PutGridRowHeight", [&](LONG r) { Grid().PutGridRowHeight(r, 20); }},
+      {"GetGridRowHidden", [&](LONG r) { Grid().GetGridRowHidden(r); }},
+      {"PutGridRowOutlineLevel", [&](LONG r) { Grid().PutGridRowOutlineLevel(r, 1); }},
+      {"PutGridRowOutlineState", [&](LONG r) { Grid().PutGridRowOutlineState(r, 2); }},
+      {"PutGridRowOption", [&](LONG r) { Grid().PutGridRowOption(r, VARIANT_TRUE); }},
+  };
+  const Case columnCases[] = {
+      {"GetGridCellText", [&](LONG c) { Grid().GetGridCellText(1, c); }},
+      {"PutGridCellProperty", [&](LONG c) { Grid().PutGridCellProperty(0, I4(1), I4(c), missing, missing, I4(1)); }},
+      {"GridSelect", [&](LONG c) { Grid().GridSelect(1, c); }},
+      {"PutGridCurrentColumn", [&](LONG c) { Grid().PutGridCurrentColumn(c); }},
+      {"PutGridColumnHidden", [&](LONG c) { Grid().PutGridColumnHidden(c, VARIANT_TRUE); }},
+      {"GetGridColumnWidth", [&](LONG c) { Grid().GetGridColumnWidth(c); }},
+      {"PutGridColumnAlignment", [&](LONG c) { Grid().PutGridColumnAlignment(c == -1 ? -2 : c, 1); }},
+      {"PutGridColumnEditMask", [&](LONG c) { Grid().PutGridColumnEditMask(c, bstr_t(u"#")); }},
+      {"PutGridColumnComboList", [&](LONG c) { Grid().PutGridColumnComboList(c, bstr_t(u"a|b")); }},
+      {"GridAutoSize", [&](LONG c) { Grid().GridAutoSize(c); }},
+  };
+  for (const Case& test : rowCases)
+    for (LONG row : {-1, 3})
+      EXPECT_EQ(Hr(FailureOf([&] { test.call(row); })), Hr(DISP_E_BADINDEX)) << test.name << " at row " << row;
+  for (const Case& test : columnCases)
+    for (LONG col : {-1, 4})
+      EXPECT_EQ(Hr(FailureOf([&] { test.call(col); })), Hr(DISP_E_BADINDEX)) << test.name << " at column " << col;
+  EXPECT_EQ(Text(1, 1), u"");
+  EXPECT_TRUE(EventIds().empty());
+}
+
+TEST_F(GridCellsTest, TextsAreStoredPerCellAndSharedWithSettingZero) {
+  Shape(3, 3);
+  EXPECT_EQ(Text(2, 2), u"");
+  Grid().PutGridCellText(1, 2, bstr_t(u"twelve"));
+  EXPECT_EQ(Text(1, 2), u"twelve");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingText, I4(1), I4(2)).ToBstr(), u"twelve");
+  Grid().PutGridCellProperty(GridSettingText, I4(2), I4(1), I4(2), I4(2), variant_t(u"row two"));
+  EXPECT_EQ(Text(2, 1), u"row two");
+  EXPECT_EQ(Text(2, 2), u"row two");
+
+  Grid().PutGridCurrentRow(0);
+  Grid().PutGridCurrentColumn(2);
+  Grid().PutGridCurrentCellText(bstr_t(u"label"));
+  EXPECT_EQ(Text(0, 2), u"label");
+  EXPECT_EQ(Grid().GetGridCurrentCellText(), u"label");
+}
+
+TEST_F(GridCellsTest, CellValueReadsDisplayTextsAndAnswersZeroForTheRest) {
+  Shape(2, 2);
+  const struct {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"1,234.50 ", 1234.5}, {u"(1.00)", -1}, {u"abc", 0}, {u"", 0}, {u"  -7.25", -7.25}, {u"1E+3", 1000},
+  };
+  for (const auto& c : cases) {
+    Grid().PutGridCellText(1, 1, bstr_t(c.text));
+    EXPECT_DOUBLE_EQ(Grid().GetGridCellValue(1, 1), c.value) << Narrow(c.text);
+  }
+  EXPECT_DOUBLE_EQ(Grid().GetGridCellValue(0, 0), 0);  // never written
+}
+
+TEST_F(GridCellsTest, APropertyPutOverARectangleReadsBackInEveryCellAndNowhereElse) {
+  Shape(5, 5);
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(1), I4(3), I4(2), I4(0xCCFFFF));
+  for (LONG row = 0; row < 5; ++row) {
+    for (LONG col = 0; col < 5; ++col) {
+      bool inside = row >= 1 && row <= 3 && col >= 1 && col <= 2;
+      variant_t value = Grid().GetGridCellProperty(GridSettingBackColor, I4(row), I4(col), I4(row), I4(col));
+      EXPECT_EQ(value.vt, VT_I4);
+      EXPECT_EQ(value.lVal, inside ? 0xCCFFFF : 0xFFFFFF) << row << ", " << col;
+    }
+  }
+  // A rectangle read answers its top-left cell, in whichever order the corners come.
+  Grid().PutGridCellProperty(GridSettingForeColor, I4(1), I4(1), vtMissing, vtMissing, I4(255));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingForeColor, I4(1), I4(1), I4(4), I4(4)).lVal, 255);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingForeColor, I4(4), I4(4), I4(1), I4(1)).lVal, 255);
+}
+
+TEST_F(GridCellsTest, AReversedRectangleDoesNothingAndSucceedsEvenBeyondTheGrid) {
+  Shape(3, 1);
+  // The bounds a row format computes on a grid without data columns: col1 = 1, col2 = 0.
+  Grid().PutGridCellProperty(GridSettingFontName, I4(1), I4(1), I4(1), I4(0), variant_t(u"Courier New"));
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(2), I4(0), I4(1), I4(0), I4(1));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontName, I4(1), I4(0)).ToBstr(), u"Arial");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBackColor, I4(2), I4(0)).lVal, 0xFFFFFF);
+}
+
+TEST_F(GridCellsTest, EachSettingAnswersItsOwnTypeAndItsDefault) {
+  Shape(3, 3);
+  Grid().PutGridBackColor(0xABCDEF);
+  Grid().PutGridFontBold(1);
+  Grid().PutGridColumnAlignment(-1, 7);
+  Grid().PutGridColumnFixedAlignment(2, 4);
+  const struct {
+    LONG setting;
+    LONG row;
+    VARTYPE type;
+    const char16_t* text;  // the default read as text
+  } defaults[] = {
+      {GridSettingText, 1, VT_BSTR, u""},
+      {GridSettingAlignment, 1, VT_I4, u"7"},
+      {GridSettingAlignmentB, 0, VT_I4, u"4"},
+      {GridSettingCleared, 1, VT_EMPTY, u""},
+      {GridSettingCheckState, 1, VT_I4, u"0"},
+      {GridSettingBackColor, 1, VT_I4, u"11259375"},
+      {GridSettingForeColor, 1, VT_I4, u"0"},
+      {GridSetting8, 1, VT_I4, u"0"},
+      {GridSetting9, 1, VT_I4, u"0"},
+      {GridSettingFontName, 1, VT_BSTR, u"Arial"},
+      {GridSettingFontSize, 1, VT_R4, u"8"},
+      {GridSettingBold, 1, VT_BOOL, u"True"},
+      {GridSettingItalic, 1, VT_BOOL, u"False"},
+  };
+  for (const auto& d : defaults) {
+    variant_t value = Grid().GetGridCellProperty(d.setting, I4(d.row), I4(2));
+    EXPECT_EQ(value.vt, d.type) << "setting " << d.setting;
+    if (d.type == VT_BOOL) {
+      EXPECT_EQ(value.boolVal != 0, std::u16string(d.text) == u"True") << "setting " << d.setting;
+    } else if (d.type != VT_EMPTY) {
+      EXPECT_EQ(value.ToBstr(), d.text) << "setting " << d.setting;
+    }
+  }
+
+  // Puts convert to the setting's type: a size given as text reads back as a float.
+  Grid().PutGridCellProperty(GridSettingFontSize, I4(1), I4(1), vtMissing, vtMissing, variant_t(u"8"));
+  variant_t size = Grid().GetGridCellProperty(GridSettingFontSize, I4(1), I4(1));
+  EXPECT_EQ(size.vt, VT_R4);
+  EXPECT_FLOAT_EQ(size.fltVal, 8.0f);
+  Grid().PutGridCellProperty(GridSettingItalic, I4(1), I4(1), I4(1), I4(2), variant_t(true));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingItalic, I4(1), I4(2)).boolVal, VARIANT_TRUE);
+  Grid().PutGridCellProperty(GridSettingItalic, I4(1), I4(2), vtMissing, vtMissing, variant_t(false));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingItalic, I4(1), I4(2)).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingItalic, I4(1), I4(1)).boolVal, VARIANT_TRUE);
+}
+
+TEST_F(GridCellsTest, CheckStatesAreZeroUntilSetAndReadAsText) {
+  Shape(3, 3);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).ToBstr(), u"0");
+  Grid().PutGridCellProperty(GridSettingCheckState, I4(1), I4(1), I4(1), I4(1), I4(2));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(1), I4(1)).ToBstr(), u"2");
+  EXPECT_EQ(Text(1, 1), u"");
+}
+
+TEST_F(GridCellsTest, BadSettingsAndValuesFailWithoutWriting) {
+  Shape(3, 3);
+  EXPECT_EQ(Hr(FailureOf([&] { Grid().GetGridCellProperty(1, I4(1), I4(1)); })), Hr(E_INVALIDARG));
+  EXPECT_EQ(Hr(FailureOf([&] { Grid().PutGridCellProperty(16, I4(1), I4(1), vtMissing, vtMissing, I4(0)); })),
+            Hr(E_INVALIDARG));
+  EXPECT_EQ(Hr(FailureOf([&] {
+              Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(1), vtMissing, vtMissing, variant_t(u"white"));
+            })),
+            Hr(DISP_E_TYPEMISMATCH));
+  EXPECT_EQ(Hr(FailureOf([&] {
+              Grid().PutGridCellProperty(GridSettingText, variant_t(u"row"), I4(1), vtMissing, vtMissing, I4(1));
+            })),
+            Hr(DISP_E_TYPEMISMATCH));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBackColor, I4(1), I4(1)).lVal, 0xFFFFFF);
+}
+
+TEST_F(GridCellsTest, ClearResetsCellsButKeepsCountsRowsAndColumns) {
+  Shape(4, 3);
+  Grid().PutGridCellText(1, 1, bstr_t(u"a"));
+  Grid().PutGridCellProperty(GridSettingCheckState, I4(2), I4(2), vtMissing, vtMissing, I4(1));
+  Grid().PutGridCellProperty(GridSettingFontName, I4(0), I4(0), I4(3), I4(2), variant_t(u"Courier New"));
+  Grid().PutGridRowHidden(2, VARIANT_TRUE);
+  Grid().PutGridRowOutlineLevel(3, 2);
+  Grid().PutGridRowHeight(1, 33);
+  Grid().PutGridColumnHidden(2, VARIANT_TRUE);
+
+  Grid().GridClear();
+  EXPECT_EQ(Text(1, 1), u"");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).lVal, 0);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontName, I4(3), I4(2)).ToBstr(), u"Arial");
+  EXPECT_EQ(Grid().GetGridRowCount(), 4);
+  EXPECT_EQ(Grid().GetGridColumnCount(), 3);
+  EXPECT_NE(Grid().GetGridRowHidden(2), 0);
+  EXPECT_EQ(Grid().GetGridRowOutlineLevel(3), 2);
+  EXPECT_EQ(Grid().GetGridRowHeight(1), 33);
+  EXPECT_NE(Grid().GetGridColumnHidden(2), 0);
+}
+
+TEST_F(GridCellsTest, RowAndColumnSettingsReadBack) {
+  Shape(3, 4);
+  Grid().PutGridRowHidden(1, 1);
+  EXPECT_NE(Grid().GetGridRowHidden(1), 0);
+  EXPECT_EQ(Grid().GetGridRowHidden(2), 0);
+  Grid().PutGridColumnHidden(3, 1);
+  EXPECT_NE(Grid().GetGridColumnHidden(3), 0);
+  Grid().PutGridRowOutlineLevel(2, -3);
+  EXPECT_EQ(Grid().GetGridRowOutlineLevel(2), -3);
+  Grid().PutGridRowOption(1, -1);
+  EXPECT_NE(Grid().GetGridRowOption(1), 0);
+  EXPECT_EQ(Hr(FailureOf([&] { Grid().PutGridRowHeight(1, -1); })), Hr(E_INVALIDARG));
+
+  Grid().PutGridColumnStartupValue(0, 3500);
+  Grid().PutGridColumnAlignment(-1, 9);
+  Grid().PutGridColumnAlignment(2, 3);
+  Grid().PutGridColumnFixedAlignment(-1, 4);
+  Grid().PutGridColumnEditMask(1, bstr_t(u"##/##/####"));
+  Grid().PutGridColumnComboList(2, bstr_t(u"#1;One|#2;Two"));
+  EXPECT_EQ(Grid().GetGridColumnStartupValue(0), 3500);
+  EXPECT_EQ(Grid().GetGridColumnAlignment(1), 9);
+  EXPECT_EQ(Grid().GetGridColumnAlignment(2), 3);
+  EXPECT_EQ(Grid().GetGridColumnFixedAlignment(3), 4);
+  EXPECT_EQ(Grid().GetGridColumnEditMask(1), u"##/##/####");
+  EXPECT_EQ(Grid().GetGridColumnComboList(2), u"#1;One|#2;Two");
+  EXPECT_EQ(Grid().GetGridColumnComboList(3), u"");
+}
+
+TEST_F(GridCellsTest, GridWideSettingsReadBackAsPut) {
+  Shape(2, 2);
+  EXPECT_NE(Grid().GetGridEnabled(), 0);
+  EXPECT_EQ(Grid().GetGridOutlineSetting(), 0);
+  EXPECT_EQ(Grid().GetGridDisplayOptionA(), 0);
+  Grid().PutGridEnabled(VARIANT_FALSE);
+  Grid().PutGridStartupOptionA(1);
+  Grid().PutGridStartupOptionB(1400);
+  Grid().PutGridStartupOptionE(VARIANT_TRUE);
+  Grid().PutGridDisplayOptionA(2);
+  Grid().PutGridDisplayOptionB(3);
+  Grid().PutGridColorOption(16777215);
+  Grid().PutGridOutlineSetting(5);
+  Grid().PutGridFCOption(7);
+  Grid().PutGridFontName(bstr_t(u"Courier New"));
+  Grid().PutGridFontSize(9.5f);
+  Grid().PutGridFontItalic(1);
+  Grid().PutGridForeColor(255);
+  Grid().PutGridRedraw(0);
+  Grid().PutGridPictureAlignment(4);
+  Grid().PutGridEditComboList(bstr_t(u"a|b"));
+  Grid().PutGridEditMask(bstr_t(u"999"));
+  Grid().GridCurrentCellMarking(0x7D7D7D, 0, 0, 0, 1, 0, 0);
+  EXPECT_EQ(Grid().GetGridEnabled(), 0);
+  EXPECT_EQ(Grid().GetGridStartupOptionA(), 1);
+  EXPECT_EQ(Grid().GetGridStartupOptionB(), 1400);
+  EXPECT_NE(Grid().GetGridStartupOptionE(), 0);
+  EXPECT_EQ(Grid().GetGridDisplayOptionA(), 2);
+  EXPECT_EQ(Grid().GetGridDisplayOptionB(), 3);
+  EXPECT_EQ(Grid().GetGridColorOption(), 16777215);
+  EXPECT_EQ(Grid().GetGridOutlineSetting(), 5);
+  EXPECT_EQ(Grid().GetGridFCOption(), 7);
+  EXPECT_EQ(Grid().GetGridFontName(), u"Courier New");
+  EXPECT_FLOAT_EQ(Grid().GetGridFontSize(), 9.5f);
+  EXPECT_EQ(Grid().GetGridFontItalic(), 1);
+  EXPECT_EQ(Grid().GetGridForeColor(), 255);
+  EXPECT_EQ(Grid().GetGridRedraw(), 0);
+  EXPECT_EQ(Grid().GetGridPictureAlignment(), 4);
+  EXPECT_EQ(Grid().GetGridEditComboList(), u"a|b");
+  EXPECT_EQ(Grid().GetGridEditMask(), u"999");
+  GridCellMarking marking = Grid().GetGridCurrentCellMarking();
+  EXPECT_EQ(marking.color, 0x7D7D7D);
+  EXPECT_EQ(marking.values[3], 1);
+  // A cell without a colour of its own shows the grid's.
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingForeColor, I4(1), I4(1)).lVal, 255);
+}
+
+TEST_F(GridCellsTest, AMillionRowsCostNoCellsAndALoadSizedWriteIsFast) {
+  Shape(GridCellStore::kMaxRows, 2);
+  Grid().PutGridCellText(GridCellStore::kMaxRows - 1, 1, bstr_t(u"end"));
+  EXPECT_EQ(Text(GridCellStore::kMaxRows - 1, 1), u"end");
+
+  // A load writes about 200,000 cells with several settings each, many over the whole grid.
+  const auto start = std::chrono::steady_clock::now();
+  Grid().PutGridRowCount(20001);
+  Grid().PutGridColumnCount(11);
+  const variant_t last = I4(20000), lastCol = I4(10);
+  Grid().PutGridCellProperty(GridSettingFontName, I4(1), I4(1), last, lastCol, variant_t(u"Courier New"));
+  Grid().PutGridCellProperty(GridSettingFontSize, I4(0), I4(0), last, lastCol, variant_t(8.0f));
+  Grid().PutGridCellProperty(GridSettingAlignment, I4(1), I4(1), last, lastCol, I4(7));
+  for (LONG row = 1; row <= 20000; ++row) {
+    for (LONG col = 1; col <= 10; ++col) {
+      Grid().PutGridCellText(row, col, bstr_t(u"1,234.00 "));
+      Grid().PutGridCellProperty(GridSettingBackColor, I4(row), I4(col), I4(row), I4(col), I4(0xFFFFFF));
+    }
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 10);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontName, I4(20000), I4(10)).ToBstr(), u"Courier New");
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// A grid in its own window with a recording sink advised on its events.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "hosted/grid/grid_user.h"
+#include "hosted/grid/standalone_grid.h"
+#include "support/com_testing.h"
+
+class GridTest : public testing::Test {
+ protected:
+  GridTest() : sink_(new RecordingDispatch(DIID_GridEvents)) {
+    ComPtr<IConnectionPoint> point;
+    EXPECT_EQ(grid_->FindConnectionPoint(DIID_GridEvents, point.put()), S_OK);
+    EXPECT_EQ(point->Advise(sink_.get(), &cookie_), S_OK);
+  }
+  ~GridTest() override {
+    ComPtr<IConnectionPoint> point;
+    grid_->FindConnectionPoint(DIID_GridEvents, point.put());
+    point->Unadvise(cookie_);
+  }
+
+  IGridControl& Grid() { return grid_.Grid(); }
+  GridControl& Object() { return grid_.Grid(); }
+  GridUser User() { return GridUser(grid_.Grid()); }
+
+  // Runs inside every event, after it has been recorded.
+  void OnEvent(std::function<void(const RecordingDispatch::Call&)> handler) { sink_->onInvoke = std::move(handler); }
+  const std::vector<RecordingDispatch::Call>& Events() const { return sink_->calls; }
+  std::vector<DISPID> EventIds() const {
+    std::vector<DISPID> ids;
+    for (const auto& call : sink_->calls) ids.push_back(call.id);
+    return ids;
+  }
+  void ForgetEvents() { sink_->calls.clear(); }
+
+  // A grid of rows x cols with editing on.
+  void Shape(LONG rows, LONG cols) {
+    Grid().PutGridRowCount(rows);
+    Grid().PutGridColumnCount(cols);
+    Grid().PutGridEditMode(2);
+    ForgetEvents();
+  }
+
+  std::u16string Text(LONG row, LONG col) { return Grid().GetGridCellText(row, col).str(); }
+
+  StandaloneGrid grid_;
+  ComPtr<RecordingDispatch> sink_;
+  DWORD cookie_ = 0;
+};
+
+inline variant_t I4(LONG value) { return variant_t(static_cast<int>(value)); }

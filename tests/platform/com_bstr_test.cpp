@@ -1,0 +1,134 @@
+// BSTR allocation and the shared-text wrapper.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "platform/com/bstr.h"
+#include "platform/com/com_error.h"
+#include "support/com_testing.h"
+
+namespace {
+
+uint32_t BytePrefix(BSTR text) {
+  uint32_t bytes;
+  std::memcpy(&bytes, reinterpret_cast<const char*>(text) - sizeof bytes, sizeof bytes);
+  return bytes;
+}
+
+TEST(Bstr, HoldsALengthPrefixAndATerminatingNul) {
+  BSTR text = SysAllocString(u"abc");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(BytePrefix(text), 6u);
+  EXPECT_EQ(SysStringLen(text), 3u);
+  EXPECT_EQ(text[3], u'\0');
+  SysFreeString(text);
+}
+
+TEST(Bstr, LengthCountsEmbeddedNuls) {
+  BSTR text = SysAllocStringLen(u"a\0b", 3);
+  EXPECT_EQ(SysStringLen(text), 3u);
+  EXPECT_EQ(BstrView(text), std::u16string_view(u"a\0b", 3));
+  SysFreeString(text);
+}
+
+TEST(Bstr, WithoutTextGivesZeroCharacters) {
+  BSTR text = SysAllocStringLen(nullptr, 4);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(BstrView(text), std::u16string_view(u"\0\0\0\0", 4));
+  EXPECT_EQ(text[4], u'\0');
+  SysFreeString(text);
+}
+
+TEST(Bstr, NullAndEmptyDiffer) {
+  EXPECT_EQ(SysAllocString(static_cast<const OLECHAR*>(nullptr)), nullptr);
+  EXPECT_EQ(SysStringLen(nullptr), 0u);
+  EXPECT_TRUE(BstrView(nullptr).empty());
+  SysFreeString(nullptr);  // allowed, does nothing
+  BSTR empty = SysAllocString(u"");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(SysStringLen(empty), 0u);
+  SysFreeString(empty);
+  BSTR fromView = SysAllocString(std::u16string_view());
+  EXPECT_NE(fromView, nullptr);
+  SysFreeString(fromView);
+}
+
+TEST(Bstr, LiveCountFollowsAllocations) {
+  const long before = BstrLiveCount();
+  BSTR a = SysAllocString(u"a");
+  BSTR b = SysAllocStringLen(nullptr, 0);
+  EXPECT_EQ(BstrLiveCount(), before + 2);
+  SysFreeString(a);
+  SysFreeString(b);
+  EXPECT_EQ(BstrLiveCount(), before);
+}
+
+TEST(Bstr, ImpossibleLengthGivesNull) {
+  EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(SysAllocStringLen(nullptr, 0x7FFFFFFFu), nullptr);
+}
+
+TEST(Bstr, ReAllocationMayReadFromTheOldText) {
+  BSTR text = SysAllocString(u"hello world");
+  ASSERT_TRUE(SysReAllocString(&text, text + 6));
+  EXPECT_EQ(BstrView(text), u"world");
+  ASSERT_TRUE(SysReAllocString(&text, nullptr));
+  EXPECT_EQ(text, nullptr);
+}
+
+TEST(BstrWrapper, CopiesShareOneText) {
+  bstr_t a(u"shared");
+  bstr_t b = a;
+  EXPECT_EQ(a.raw(), b.raw());
+  b += u"!";
+  EXPECT_EQ(a, u"shared");
+  EXPECT_EQ(b, u"shared!");
+  EXPECT_NE(a.raw(), b.raw());
+}
+
+TEST(BstrWrapper, KeepsNullApartFromEmpty) {
+  bstr_t null;
+  bstr_t fromNull(static_cast<const OLECHAR*>(nullptr));
+  bstr_t empty(u"");
+  EXPECT_TRUE(null.is_null());
+  EXPECT_TRUE(fromNull.is_null());
+  EXPECT_FALSE(empty.is_null());
+  EXPECT_EQ(null.raw(), nullptr);
+  EXPECT_NE(empty.raw(), nullptr);
+  // Readers see both as the empty text.
+  EXPECT_EQ(null, empty);
+  EXPECT_STREQ(reinterpret_cast<const char*>(null.c_str()), "");
+  EXPECT_EQ(null.copy(), nullptr);
+  BSTR copy = empty.copy();
+  EXPECT_NE(copy, nullptr);
+  SysFreeString(copy);
+}
+
+TEST(BstrWrapper, AttachTakesOwnershipAndCopyHandsOneOut) {
+  const long before = BstrLiveCount();
+  {
+    bstr_t owner = bstr_t::Attach(SysAllocString(u"owned"));
+    EXPECT_EQ(BstrLiveCount(), before + 1);
+    BSTR handed = owner.copy();
+    EXPECT_NE(handed, owner.raw());
+    EXPECT_EQ(BstrView(handed), u"owned");
+    SysFreeString(handed);
+  }
+  EXPECT_EQ(BstrLiveCount(), before);
+}
+
+TEST(BstrWrapper, AppendingToNullGivesText) {
+  bstr_t text;
+  text += u"";
+  EXPECT_FALSE(text.is_null());
+  EXPECT_EQ(bstr_t(u"a") + u"b", u"ab");
+}
+
+TEST(BstrWrapper, OrdersAsAMapKey) {
+  std::map<bstr_t, int> byName{{bstr_t(u"b"), 2}, {bstr_t(u"a"), 1}};
+  EXPECT_EQ(byName.begin()->second, 1);
+  EXPECT_EQ(byName.count(bstr_t(u"b")), 1u);
+}
+
+}  // namespace

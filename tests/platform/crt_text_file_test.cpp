@@ -1,0 +1,126 @@
+#include "platform/crt/text_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CrtTextFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "crt_text_file.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  static std::string RawBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void PutRawBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(CrtTextFile, WritingStoresEachLineFeedAsCarriageReturnLineFeed) {
+  const std::string path = PathOf("out.txt");
+  ASSERT_TRUE(WriteTextFile(path, "a\nb\r\nc\n\n"));
+  EXPECT_EQ(RawBytes(path), "a\r\nb\r\r\nc\r\n\r\n");
+}
+
+TEST_F(CrtTextFile, WritingReplacesALongerFile) {
+  const std::string path = PathOf("out.txt");
+  PutRawBytes(path, std::string(1000, 'x'));
+  ASSERT_TRUE(WriteTextFile(path, "short"));
+  EXPECT_EQ(RawBytes(path), "short");
+}
+
+TEST_F(CrtTextFile, WriterStreamsLinesPastItsBuffer) {
+  const std::string path = PathOf("big.csv");
+  std::string expected;
+  std::string lines;
+  {
+    TextFileWriter writer(path);
+    ASSERT_TRUE(writer.IsOpen());
+    for (int line = 0; line < 20000; ++line) {
+      const std::string text = std::to_string(line) + ";value\n";
+      ASSERT_TRUE(writer.Write(text));
+      lines += text;
+      expected += std::to_string(line) + ";value\r\n";
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(RawBytes(path), expected);
+  EXPECT_EQ(ReadTextFile(path), lines);
+}
+
+TEST_F(CrtTextFile, ReadingJoinsCarriageReturnLineFeedAndEndsAtControlZ) {
+  const std::string path = PathOf("in.txt");
+  PutRawBytes(path, "a\r\nb\rc\r\r\nd\r\n\x1A" "after the end\r\n");
+  EXPECT_EQ(ReadTextFile(path), "a\nb\rc\r\nd\n");
+  PutRawBytes(path, "last\r");
+  EXPECT_EQ(ReadTextFile(path), "last\r");
+}
+
+TEST_F(CrtTextFile, ReadingWhatCannotBeReadGivesNothing) {
+  EXPECT_EQ(ReadTextFile(PathOf("missing.txt")), std::nullopt);
+  EXPECT_EQ(ReadTextFile(folder_.string()), std::nullopt);
+}
+
+TEST_F(CrtTextFile, BackslashesSeparateFolders) {
+  fs::create_directory(folder_ / "sub");
+  ASSERT_TRUE(WriteTextFile(folder_.string() + "\\sub\\name.txt", "x\n"));
+  EXPECT_EQ(RawBytes(PathOf("sub/name.txt")), "x\r\n");
+  EXPECT_EQ(ReadTextFile(folder_.string() + "\\sub\\name.txt"), "x\n");
+}
+
+TEST_F(CrtTextFile, ANewFileHasTheDefaultPermissions) {
+  const mode_t previous = ::umask(022);
+  const std::string path = PathOf("made.txt");
+  const bool written = WriteTextFile(path, "x", TextFileOptions{.noFollow = true});
+  ::umask(previous);
+  ASSERT_TRUE(written);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(CrtTextFile, NoFollowRefusesALinkAndAnythingButARegularFile) {
+  const std::string target = PathOf("target.txt");
+  const std::string link = PathOf("Vinetab.xml");
+  PutRawBytes(target, "keep");
+  fs::create_symlink(target, link);
+  EXPECT_FALSE(WriteTextFile(link, "planted", TextFileOptions{.noFollow = true}));
+  EXPECT_EQ(RawBytes(target), "keep");
+
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(WriteTextFile(fifo, "x", TextFileOptions{.noFollow = true}));  // no reader: must not wait
+
+  EXPECT_TRUE(WriteTextFile(link, "followed"));
+  EXPECT_EQ(RawBytes(target), "followed");
+}
+
+TEST_F(CrtTextFile, AFileThatCannotBeOpenedFailsEveryStep) {
+  TextFileWriter writer(PathOf("no/such/folder.txt"));
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_FALSE(writer.Write("x\n"));
+  EXPECT_FALSE(writer.Close());
+  EXPECT_FALSE(WriteTextFile(folder_.string(), "x"));
+}
+
+}  // namespace

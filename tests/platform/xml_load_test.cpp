@@ -1,0 +1,174 @@
+// load: files in their encodings, file: URLs, "\" separators, and locations that are not
+// reachable; creation through the class table.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/com/class_table.h"
+#include "platform/xml/xml_utf.h"
+#include "xml_test_support.h"
+
+namespace {
+
+class XmlLoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tabvine-xml-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string Write(const std::string& name, std::string_view bytes) {
+    const std::filesystem::path path = directory_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  // Loads location into a new document; *parsed tells whether it loaded.
+  static ComPtr<IXMLDOMDocument> Load(std::u16string_view location, bool* parsed) {
+    auto document = NewXmlDocument();
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    const HRESULT hr = document->load(variant_t(location), &ok);
+    EXPECT_EQ(hr, ok == VARIANT_TRUE ? S_OK : S_FALSE);
+    *parsed = ok == VARIANT_TRUE;
+    return document;
+  }
+
+  static std::u16string Wide(const std::string& utf8) { return Utf8ToUtf16(utf8); }
+
+  // The V attribute of the root of the file, or "(nothing)" when it does not load.
+  std::u16string ValueOfFile(std::string_view bytes) {
+    bool parsed = false;
+    auto document = Load(Wide(Write("f.xml", bytes)), &parsed);
+    if (!parsed) return u"(nothing)";
+    return AttributeOf(XmlDocumentElement(document.get()).get(), u"V");
+  }
+
+  std::filesystem::path directory_;
+};
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+  std::string bytes;
+  for (char16_t c : text) {
+    const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+TEST_F(XmlLoad, FileEncodingFollowsByteOrderMarkOrDeclaration) {
+  struct Case {
+    std::string bytes;
+    std::u16string value;
+  };
+  const Case cases[] = {
+      {"<G V=\"caf\xC3\xA9\"/>", u"café"},
+      {"\xEF\xBB\xBF<G V=\"caf\xC3\xA9\"/>", u"café"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><G V=\"\xE2\x82\xAC\"/>", u"€"},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<G V=\"\x80 caf\xE9 \x93q\x94\"/>", u"€ café “q”"},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><G V=\"caf\xE9\"/>", u"café"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><G V=\"\xC3\xA9\"/>", u"é"},  // the mark wins
+      {"\xFF\xFE" + Utf16Bytes(u"<G V=\"\U0001D11E é\"/>", false), u"\U0001D11E é"},
+      {"\xFE\xFF" + Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><G V=\"é\"/>", true), u"é"},
+      {Utf16Bytes(u"<G V=\"é\"/>", false), u"é"},
+      {"<G V=\"caf\xE9\"/>", u"(nothing)"},  // not UTF-8
+      {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><G V=\"x\"/>", u"(nothing)"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><G V=\"x\"/>", u"(nothing)"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ValueOfFile(cases[i].bytes), cases[i].value);
+  }
+}
+
+TEST_F(XmlLoad, LineEndsOfAFileBecomeLineFeeds) {
+  const std::string path = Write("crlf.xml", "<G>\r\n<L>a\r\nb</L>\r\n</G>\r\n");
+  bool parsed = false;
+  auto document = Load(Wide(path), &parsed);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(XmlOf(document.get()), u"<G><L>a\nb</L></G>");
+}
+
+TEST_F(XmlLoad, FileUrls) {
+  const std::string path = Write("with space/g.xml", "<G V=\"url\"/>");
+  const std::string escaped = (directory_ / "with%20space/g.xml").string();
+  for (const std::string& url : {"file://" + escaped, "file://localhost" + escaped, "FILE:" + escaped}) {
+    SCOPED_TRACE(url);
+    bool parsed = false;
+    auto document = Load(Wide(url), &parsed);
+    EXPECT_TRUE(parsed);
+  }
+  bool parsed = true;
+  Load(Wide("file://elsewhere" + escaped), &parsed);
+  EXPECT_FALSE(parsed);
+}
+
+TEST_F(XmlLoad, RelativeNameWithBackslashes) {
+  Write("sub/dir/g.xml", "<G V=\"relative\"/>");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(directory_);
+  bool parsed = false;
+  auto document = Load(u"sub\\dir\\g.xml", &parsed);
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(AttributeOf(XmlDocumentElement(document.get()).get(), u"V"), u"relative");
+}
+
+TEST_F(XmlLoad, WhatCannotBeReadLoadsNothingAndEmptiesTheDocument) {
+  const std::string fifo = (directory_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string file = Write("g.xml", "<G/>");
+  const std::u16string locations[] = {
+      u"http://127.0.0.1/g.xml",
+      u"https://127.0.0.1/g.xml",
+      u"ftp://127.0.0.1/g.xml",
+      Wide("http:" + file),
+      Wide((directory_ / "missing.xml").string()),
+      Wide(directory_.string()),
+      Wide(fifo),  // must not wait for a writer
+      Wide(file + std::string("\0x", 2)),
+      u"",
+  };
+  for (size_t i = 0; i < std::size(locations); ++i) {
+    SCOPED_TRACE(i);
+    auto document = LoadXmlText(u"<Previous/>");
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(document->load(variant_t(std::u16string_view(locations[i])), &ok), S_FALSE);
+    EXPECT_EQ(ok, VARIANT_FALSE);
+    EXPECT_FALSE(XmlDocumentElement(document.get()));
+  }
+}
+
+TEST_F(XmlLoad, LocationMustBeText) {
+  auto document = LoadXmlText(u"<Previous/>");
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(document->load(variant_t(5), &ok), E_INVALIDARG);
+  EXPECT_TRUE(XmlDocumentElement(document.get()));
+}
+
+TEST(XmlDocumentClass, CreationByProgIdAndItsFailure) {
+  RegisterXmlDocumentClass();
+  RegisterXmlDocumentClass();
+  ComPtr<IXMLDOMDocument> document;
+  EXPECT_EQ(CreateXmlDocument(&document), S_OK);
+  EXPECT_TRUE(document);
+
+  SetCreationFailure(u"MSXML2.DOMDocument", E_OUTOFMEMORY);
+  ComPtr<IXMLDOMDocument> refused;
+  EXPECT_EQ(CreateXmlDocument(&refused), E_OUTOFMEMORY);
+  EXPECT_FALSE(refused);
+  ClearCreationFailures();
+
+  ComPtr<IUnknown> aggregated;
+  EXPECT_EQ(CoCreateInstance(CLSID_DOMDocument, document.get(), IID_IUnknown, aggregated.put_void()),
+            CLASS_E_NOAGGREGATION);
+}
+
+}  // namespace
