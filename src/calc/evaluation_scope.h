@@ -14,7 +14,7 @@ class Cell;
 class EvaluationScope {
  public:
   // Groups and referenced formulas nested deeper than this give "ERROR".
-  static constexpr int kMaxNesting = 2500;
+  static constexpr int kMaxNesting = 1000;
 
   // An operator whose right operand is still being read: the left operand as the number it
   // reads as, and whether its text was empty.

@@ -7,7 +7,7 @@
 #include "calc/evaluation_scope.h"
 #include "model/cell.h"
 #include "model/workpaper.h"
-#include "platform/com/variant.h"
+#include "platform/com/number_text.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
 
@@ -24,10 +24,18 @@ bool IsError(const std::string& value) { return value == kFormulaError; }
 
 // The system's number-to-text conversion, in the narrow code page.
 std::string NumberText(double value) {
-  const std::u16string wide = VarStrFromR8(value);
-  std::string text(wide.size(), '\0');
-  for (size_t i = 0; i < wide.size(); ++i) text[i] = AnsiChar(wide[i]);
+  char16_t wide[kNumberTextCapacity];
+  const size_t length = WriteR8Text(value, wide);
+  std::string text(length, '\0');
+  for (size_t i = 0; i < length; ++i) text[i] = AnsiChar(wide[i]);
   return text;
+}
+
+// A number as its text reads back. Only ASCII characters take part in a number, so the wide
+// text reads as its narrow form would.
+double ThroughText(double value) {
+  char16_t wide[kNumberTextCapacity];
+  return CrtStrtod(std::u16string_view(wide, WriteR8Text(value, wide)));
 }
 
 double ReadNumber(const std::string& text) { return CrtStrtod(text); }
@@ -266,11 +274,11 @@ std::string FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
       sum += ReadNumber(result);
       anyValue = true;
     } else if (addend->HasNumber()) {
-      sum += ReadNumber(NumberText(addend->GetNumber()));
+      sum += ThroughText(addend->GetNumber());
       anyValue = true;
     } else {
       // A calculated value of 0 that is set counts; one that is not set is missing.
-      sum += ReadNumber(NumberText(addend->GetCalcValue()));
+      sum += ThroughText(addend->GetCalcValue());
       anyValue = anyValue || addend->HasCalcValue();
     }
   }

@@ -31,7 +31,8 @@ struct DecimalForm {
 DecimalForm DecimalFormOf(double magnitude) {
   // "d.dddddddddddddddde+XXX": at most 24 characters.
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kFormDigits - 1);
+  const auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kFormDigits - 1);
   DecimalForm form{};
   form.digits[0] = text[0];
   for (int i = 1; i < kFormDigits; ++i) form.digits[i] = text[i + 1];
@@ -48,8 +49,8 @@ DecimalForm DecimalFormOf(double magnitude) {
 int64_t RoundedDigitCount(const DecimalForm& form, LONG decimals) {
   // Digits kept when cutting at the place of 10^-decimals: d0 stands at 10^exponent.
   const int64_t kept = int64_t{form.exponent} + 1 + decimals;
-  if (kept >= kFormDigits) return kept;  // nothing to round; the digits below are zeros
-  if (kept < 0) return 0;  // the place lies two or more above d0
+  if (kept >= kFormDigits) return kept;                 // nothing to round; the digits below are zeros
+  if (kept < 0) return 0;                               // the place lies two or more above d0
   if (kept == 0) return form.digits[0] >= '5' ? 1 : 0;  // one above d0: rounds to 1 or 0
   if (form.digits[kept] < '5') return kept;
   for (int64_t i = kept - 1; i >= 0; --i) {

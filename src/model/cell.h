@@ -5,12 +5,12 @@
 // settings and the dirty flag. It takes its settings from its Row and Column through Init;
 // the loader and the user's operations change it through the setters.
 //
-// Memory: the store keeps (rows + 10) x (columns + 10) cells by value, most of them empty
+// Memory: the store keeps (rows + 10) x (columns + 10) cells by value, many of them empty
 // slots, so the fields read on every display stay inline and the rarely given ones (default
 // value, combo list, edit mask, date value, enum items, object name, VM text, member values,
-// hyperlinks, painter) live in one block allocated on first use. The date value goes with them
-// because a Date cell nearly always has the Date edit mask there already. Nothing derives from Cell, so it has no
-// virtual destructor and no vtable pointer.
+// hyperlinks, painter) live in one block allocated on first use. The date value goes with
+// them because a Date cell nearly always has the Date edit mask there already. Nothing
+// derives from Cell, so it has no virtual destructor and no vtable pointer: 104 bytes a slot.
 #pragma once
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // Formulas that reach themselves, nest deeply or run long end with their value or "ERROR".
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "calc/evaluation_scope.h"
 #include "model/cell.h"
@@ -11,7 +11,9 @@ namespace {
 
 std::u16string Number(LONG n) { return VarStrFromI4(n); }
 
-std::u16string Evaluate(const Cell& cell, const std::u16string& formula) { return cell.EvaluateFormula(bstr_t(formula)).str(); }
+std::u16string Evaluate(const Cell& cell, const std::u16string& formula) {
+  return cell.EvaluateFormula(bstr_t(formula)).str();
+}
 
 std::u16string EvaluateOwn(const Cell& cell) { return cell.EvaluateFormula(cell.GetFormula()).str(); }
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "model/workpaper.h"
 
@@ -17,27 +17,10 @@ struct RoundCase {
 
 TEST(RoundToDecimals, WorkedTable) {
   const RoundCase cases[] = {
-      {123.456, 2, 123.46},
-      {0.125, 2, 0.13},
-      {2.675, 2, 2.67},  // 2.6749999999999998 in 17 digits
-      {1.5, 0, 2},
-      {-2.5, 0, -3},
-      {1.0 / 3.0, 2, 0.33},
-      {0.7, 0, 1},
-      {0.5, 0, 1},
-      {-0.7, 0, -0.7},
-      {0.3, 0, 0},
-      {0.04, 1, 0},
-      {0.06, 1, 0.06},
-      {9.96, 1, 9.96},
-      {19.99, 1, 20},
-      {99.5, 0, 99.5},
-      {0.999, 2, 0.999},
-      {1234.5, -1, 1230},
-      {1234.5, -2, 1200},
-      {500, -3, 500},
-      {5, -3, 0},
-      {0, 2, 0},
+      {123.456, 2, 123.46}, {0.125, 2, 0.13},   {2.675, 2, 2.67},  // 2.6749999999999998 in 17 digits
+      {1.5, 0, 2},          {-2.5, 0, -3},      {1.0 / 3.0, 2, 0.33}, {0.7, 0, 1},     {0.5, 0, 1},    {-0.7, 0, -0.7},
+      {0.3, 0, 0},          {0.04, 1, 0},       {0.06, 1, 0.06},      {9.96, 1, 9.96}, {19.99, 1, 20}, {99.5, 0, 99.5},
+      {0.999, 2, 0.999},    {1234.5, -1, 1230}, {1234.5, -2, 1200},   {500, -3, 500},  {5, -3, 0},     {0, 2, 0},
   };
   for (const RoundCase& c : cases) {
     EXPECT_EQ(Workpaper::RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
@@ -52,7 +35,7 @@ TEST(RoundToDecimals, CarriesNegativesAndVanishingValues) {
       {-0.3, 0, 0},
       {0.004, 2, 0},
       {-0.004, 2, 0},
-      {0.005, 2, 0.005},  // rounds to 1 at the hundredths: a new digit, so one digit of 0.005 stays
+      {0.005, 2, 0.005},           // rounds to 1 at the hundredths: a new digit, so one digit of 0.005 stays
       {1.0 / 3.0, 20, 1.0 / 3.0},  // digits below the 17th are zeros: unchanged
       {123456789.125, 2, 123456789.13},
       {-123456789.125, 2, -123456789.13},

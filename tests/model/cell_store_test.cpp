@@ -1,14 +1,14 @@
 #include "model/cell_store.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <functional>
-#include <string>
 #include <new>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "model/load_failure.h"
 #include "model/test_workpaper.h"
@@ -19,7 +19,8 @@ using Position = std::pair<LONG, LONG>;
 
 std::vector<Position> Walk(const CellStore& store) {
   std::vector<Position> visited;
-  for (CellStore::iterator it = store.begin(); it != store.end(); ++it) visited.emplace_back(it->GetGridRow(), it->GetGridCol());
+  for (CellStore::iterator it = store.begin(); it != store.end(); ++it)
+    visited.emplace_back(it->GetGridRow(), it->GetGridCol());
   return visited;
 }
 

@@ -1,9 +1,9 @@
 #include "model/cell.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "model/format_info.h"
 #include "model/painter.h"
@@ -345,7 +345,8 @@ TEST(CellSettings, SetAlignmentPutsTheCodeOnItsGridCellAtOnce) {
 TEST(CellSettings, ReadEnumItemsBuildsTheComboListAndTheItemMap) {
   Cell cell(1, 1, nullptr);
   cell.ReadEnumItems(
-      ParseElement(u"<CL><CI V='1'>Low</CI><x><CI V='9'>deep</CI></x><CI V='2'>Hi<b>gh</b></CI><CI V='1'>Again</CI></CL>")
+      ParseElement(
+          u"<CL><CI V='1'>Low</CI><x><CI V='9'>deep</CI></x><CI V='2'>Hi<b>gh</b></CI><CI V='1'>Again</CI></CL>")
           .get());
   EXPECT_EQ(cell.GetComboList().str(), u"#1;Low|#2;High|#1;Again");
   ASSERT_NE(cell.GetEnumItems(), nullptr);
@@ -415,7 +416,8 @@ TEST(CellAssignment, CopiesAllButTheRawValueAndKeepsThePainterWhenTheSourceHasNo
   source.SetRawValue(bstr_t(u"source raw"));
   source.SetObjectName(bstr_t(u"Obj"));
   source.AddMemberValue(bstr_t(u"m0"));
-  source.SetFormat(std::make_unique<FormatInfo>(bstr_t(), bstr_t(), bstr_t(u"255"), bstr_t(), bstr_t(), bstr_t(), bstr_t()));
+  source.SetFormat(
+      std::make_unique<FormatInfo>(bstr_t(), bstr_t(), bstr_t(u"255"), bstr_t(), bstr_t(), bstr_t(), bstr_t()));
 
   Cell target;
   target.SetRawValue(bstr_t(u"kept raw"));

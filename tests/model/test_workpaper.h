@@ -1,10 +1,10 @@
 // A workpaper whose position tables are filled by hand, the way the column and row loaders
 // fill them, over a real grid; rows and columns are built from small XML fragments.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "hosted/grid/grid_control_object.h"
 #include "model/column.h"

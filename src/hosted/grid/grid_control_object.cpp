@@ -316,6 +316,8 @@ variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, co
                                            const VARIANT& row2, const VARIANT& col2) {
   Enter(__func__);
   CellRange range = RangeArgument(row1, col1, row2, col2);
+  store_.CheckRow(range.row1);
+  store_.CheckColumn(range.col1);
   store_.CheckRow(range.row2);
   store_.CheckColumn(range.col2);
   return store_.Setting(setting, std::min(range.row1, range.row2), std::min(range.col1, range.col2));

@@ -74,7 +74,7 @@ HRESULT VariantClear(VARIANT* v);
 // A deep copy (a BSTR copied, an interface AddRef'd; a VT_BYREF copies the reference).
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // Converts src to vt into dest (dest may be src); a VT_BYREF src is read through. Rules:
-// - VT_EMPTY gives 0, false or the empty text; VT_NULL converts only to VT_NULL; VT_ERROR
+// - VT_EMPTY gives 0, false, the empty text or VT_NULL; VT_NULL converts only to VT_NULL; VT_ERROR
 //   (a missing argument among them) only to VT_ERROR.
 // - Text to number and number to text: number_text.h; text to VT_BOOL takes "True"/"False"
 //   or a number. VT_BOOL is -1 or 0 as a number, "-1" or "0" as text (VARIANT_ALPHABOOL:

@@ -3,102 +3,115 @@
 #include <memory>
 #include <unordered_map>
 
-struct HPEN__ {
+#include "platform/win/handle.h"
+
+namespace {
+
+struct Pen {
   int style = PS_SOLID;
   COLORREF color = 0;
   bool stock = false;
   int selections = 0;  // device contexts that have it selected
 };
 
-struct HDC__ {
+struct DeviceContext {
   Raster* raster = nullptr;
   POINT position;
-  HPEN pen = nullptr;
+  DWORD pen = 0;  // handle number of the selected pen
 };
 
-namespace {
+// Handles are small numbers, never reused, so that a device context survives the trip through
+// the 32-bit long that the grid's draw-cell event carries it in. Each object is looked up by
+// its number before use, so a stale or made-up handle is refused rather than followed.
+constexpr DWORD kStockBlackPen = 1;
+DWORD nextHandle = 2;
 
-// The live objects by handle; a handle is looked up here before it is used, so a stale or
-// made-up handle is refused rather than followed.
-template <typename Object>
-std::unordered_map<void*, std::unique_ptr<Object>>& Live() {
-  static std::unordered_map<void*, std::unique_ptr<Object>> objects;
-  return objects;
+std::unordered_map<DWORD, std::unique_ptr<Pen>>& Pens() {
+  static std::unordered_map<DWORD, std::unique_ptr<Pen>> pens = [] {
+    std::unordered_map<DWORD, std::unique_ptr<Pen>> stock;
+    stock.emplace(kStockBlackPen, std::make_unique<Pen>(Pen{PS_SOLID, RGB(0, 0, 0), true, 0}));
+    return stock;
+  }();
+  return pens;
 }
 
-HPEN StockBlackPen() {
-  static HPEN__ pen{PS_SOLID, RGB(0, 0, 0), true, 0};
-  return &pen;
+std::unordered_map<DWORD, std::unique_ptr<DeviceContext>>& DeviceContexts() {
+  static std::unordered_map<DWORD, std::unique_ptr<DeviceContext>> contexts;
+  return contexts;
 }
-
-template <typename Object>
-Object* Find(void* handle) {
-  const auto found = Live<Object>().find(handle);
-  return found == Live<Object>().end() ? nullptr : found->second.get();
-}
-
-HPEN FindPen(HGDIOBJ object) { return object == StockBlackPen() ? StockBlackPen() : Find<HPEN__>(object); }
 
 template <typename Object>
-Object* Adopt(std::unique_ptr<Object> object) {
-  Object* handle = object.get();
-  Live<Object>().emplace(handle, std::move(object));
-  return handle;
+Object* Find(std::unordered_map<DWORD, std::unique_ptr<Object>>& table, const void* handle) {
+  const auto found = table.find(HandleNumber(handle));
+  return found == table.end() ? nullptr : found->second.get();
 }
+
+Pen* FindPen(const void* handle) { return Find(Pens(), handle); }
+DeviceContext* FindDC(const void* handle) { return Find(DeviceContexts(), handle); }
 
 }  // namespace
 
 HDC CreateRasterDC(Raster* raster) {
   if (!raster) return nullptr;
-  HDC dc = Adopt(std::make_unique<HDC__>(HDC__{raster, POINT{}, StockBlackPen()}));
-  ++dc->pen->selections;
-  return dc;
+  const DWORD number = nextHandle++;
+  DeviceContexts().emplace(number, std::make_unique<DeviceContext>(DeviceContext{raster, POINT{}, kStockBlackPen}));
+  ++Pens().at(kStockBlackPen)->selections;
+  return HandleFromNumber<HDC>(number);
 }
 
 BOOL DeleteDC(HDC dc) {
-  if (!Find<HDC__>(dc)) return FALSE;
-  --dc->pen->selections;
-  Live<HDC__>().erase(dc);
+  DeviceContext* context = FindDC(dc);
+  if (!context) return FALSE;
+  --Pens().at(context->pen)->selections;
+  DeviceContexts().erase(HandleNumber(dc));
   return TRUE;
 }
 
 HPEN CreatePen(int style, int, COLORREF color) {
-  return Adopt(std::make_unique<HPEN__>(HPEN__{style, color, false, 0}));
+  const DWORD number = nextHandle++;
+  Pens().emplace(number, std::make_unique<Pen>(Pen{style, color, false, 0}));
+  return HandleFromNumber<HPEN>(number);
 }
 
-HGDIOBJ GetStockObject(int object) { return object == BLACK_PEN ? StockBlackPen() : nullptr; }
+HGDIOBJ GetStockObject(int object) {
+  return object == BLACK_PEN ? HandleFromNumber<HGDIOBJ>(kStockBlackPen) : nullptr;
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  HPEN pen = FindPen(object);
-  if (!Find<HDC__>(dc) || !pen) return nullptr;
-  HPEN previous = dc->pen;
-  --previous->selections;
+  DeviceContext* context = FindDC(dc);
+  Pen* pen = FindPen(object);
+  if (!context || !pen) return nullptr;
+  const DWORD previous = context->pen;
+  --Pens().at(previous)->selections;
   ++pen->selections;
-  dc->pen = pen;
-  return previous;
+  context->pen = HandleNumber(object);
+  return HandleFromNumber<HGDIOBJ>(previous);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  HPEN pen = FindPen(object);
+  Pen* pen = FindPen(object);
   if (!pen) return FALSE;
   if (pen->stock) return TRUE;
   if (pen->selections > 0) return FALSE;
-  Live<HPEN__>().erase(object);
+  Pens().erase(HandleNumber(object));
   return TRUE;
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
-  if (!Find<HDC__>(dc)) return FALSE;
-  if (previous) *previous = dc->position;
-  dc->position = POINT{x, y};
+  DeviceContext* context = FindDC(dc);
+  if (!context) return FALSE;
+  if (previous) *previous = context->position;
+  context->position = POINT{x, y};
   return TRUE;
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-  if (!Find<HDC__>(dc)) return FALSE;
-  if (dc->pen->style != PS_NULL) dc->raster->DrawLine(dc->position.x, dc->position.y, x, y, dc->pen->color);
-  dc->position = POINT{x, y};
+  DeviceContext* context = FindDC(dc);
+  if (!context) return FALSE;
+  const Pen& pen = *Pens().at(context->pen);
+  if (pen.style != PS_NULL) context->raster->DrawLine(context->position.x, context->position.y, x, y, pen.color);
+  context->position = POINT{x, y};
   return TRUE;
 }
 
-size_t GdiLiveObjectCount() { return Live<HPEN__>().size() + Live<HDC__>().size(); }
+size_t GdiLiveObjectCount() { return Pens().size() - 1 + DeviceContexts().size(); }

@@ -4,6 +4,8 @@
 // IXMLDOMNode; asking a node for an interface of another kind answers E_NOINTERFACE. Two
 // objects may stand for the same node.
 #pragma once
+#include <utility>
+
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_node_core.h"

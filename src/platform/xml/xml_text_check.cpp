@@ -7,6 +7,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// A byte of a name: ASCII letters, digits, "_", ":", "-", "." and anything beyond ASCII.
+bool IsNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+         c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
 bool IsAllowedCodePoint(unsigned long c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
@@ -97,7 +103,7 @@ class XmlTextCheck {
  private:
   bool At(std::string_view prefix) const { return s_.substr(pos_, prefix.size()) == prefix; }
 
-  // The forbidden characters at pos_: the C0 controls but tab, LF and CR, and U+FFFE/U+FFFF
+  // Whether a forbidden character starts at that position: the C0 controls but tab, LF and CR, and U+FFFE/U+FFFF
   // (EF BF BE/BF). The text is valid UTF-8, so no other byte pattern needs a look.
   bool ForbiddenCharAt(size_t at) const {
     const auto b = static_cast<unsigned char>(s_[at]);
@@ -211,7 +217,8 @@ class XmlTextCheck {
     const size_t end = s_.find("?>", pos_ + 2);
     if (end == std::string_view::npos || !NoForbiddenChars(pos_ + 2, end)) return false;
     size_t targetEnd = pos_ + 2;
-    while (targetEnd < end && !IsBlank(s_[targetEnd]) && s_[targetEnd] != '?') ++targetEnd;
+    while (targetEnd < end && IsNameByte(s_[targetEnd])) ++targetEnd;
+    if (targetEnd == pos_ + 2 || (targetEnd < end && !IsBlank(s_[targetEnd]))) return false;
     const std::string_view target = s_.substr(pos_ + 2, targetEnd - pos_ - 2);
     if (EqualsIgnoringCase(target, "xml") &&
         (pos_ != 0 || target != "xml" || !DeclarationCheck(s_.substr(targetEnd, end - targetEnd)).Run()))

@@ -6,10 +6,9 @@
 // five predefined entities and numeric references to allowed characters, "<" in an attribute
 // value, a repeated attribute, "]]>" in text, "--" inside a comment, a declaration anywhere but
 // at the very start or not of the form version="1.n" [encoding="name"] [standalone="yes"|"no"],
-// text or a second element outside the root element, and CDATA outside it. A DOCTYPE is skipped, never followed; one with an internal
-// subset (where entities would be declared) is refused, since no entity is ever expanded.
-// Elements nested deeper than kMaxXmlDepth are refused, so nothing deep reaches code that
-// might recurse.
+// text or a second element outside the root element, and CDATA outside it. A DOCTYPE is skipped, never followed; one
+// with an internal subset (where entities would be declared) is refused, since no entity is ever expanded. Elements
+// nested deeper than kMaxXmlDepth are refused, so nothing deep reaches code that might recurse.
 #pragma once
 #include <string_view>
 

@@ -1,0 +1,19 @@
+// The control's IProvideClassInfo2, answered from the coclass of its type library.
+#include "control/tabvine_ctl.h"
+#include "resources/type_library.h"
+
+// No type information is handed out (the control's IDispatch gives none either).
+HRESULT CTabvineCtl::GetClassInfo(ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT CTabvineCtl::GetGUID(DWORD guidKind, GUID* guid) {
+  if (!guid) return E_POINTER;
+  if (guidKind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) {
+    *guid = GUID_NULL;
+    return E_INVALIDARG;
+  }
+  *guid = kTabvineTypeLibrary.coclass.defaultSource->iid;
+  return S_OK;
+}
