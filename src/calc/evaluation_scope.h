@@ -3,13 +3,15 @@
 // guard) and the stack of operations waiting for their right operand.
 //
 // Every formula of a referenced cell is entered through EvaluateFor, so this is the one place
-// that knows which formulas are running; a result kept for reuse would be kept here too.
+// that knows which formulas are running. A scope made with a FormulaResultCache reuses and
+// keeps results there (formula_result_cache.h tells why that gives the same texts).
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Cell;
+class FormulaResultCache;
 
 class EvaluationScope {
  public:
@@ -25,6 +27,7 @@ class EvaluationScope {
   };
 
   EvaluationScope() = default;
+  explicit EvaluationScope(FormulaResultCache& cache) : cache_(&cache) {}
   EvaluationScope(const EvaluationScope&) = delete;
   EvaluationScope& operator=(const EvaluationScope&) = delete;
 
@@ -39,10 +42,24 @@ class EvaluationScope {
   // Shared by all levels: each level pushes above what is there and pops back to it.
   std::vector<PendingOperation>& PendingOperations() { return pending_; }
 
+  // With a cache: the formula in whose text the walk reached the nesting limit and stopped
+  // (its result and those of the formulas around it were not kept), or null.
+  const Cell* StoppedAt() const { return stoppedAt_; }
+  // With a cache: whether a formula read since the scope began held an ASCII lower-case letter.
+  bool ReadLowerCase() const { return readLowerCase_; }
+
  private:
   bool IsUnderEvaluation(const Cell& cell) const;
+  std::string EvaluateWithCache(const Cell& cell, std::u16string_view formula);
 
   std::vector<const Cell*> underEvaluation_;
   int nesting_ = 0;
   std::vector<PendingOperation> pending_;
+
+  FormulaResultCache* cache_ = nullptr;
+  // The deepest nesting reached so far within the formula under evaluation.
+  int peak_ = 0;
+  // Whether the formula under evaluation read a formula holding a lower-case letter.
+  bool readLowerCase_ = false;
+  const Cell* stoppedAt_ = nullptr;
 };

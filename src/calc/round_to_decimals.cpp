@@ -72,8 +72,9 @@ double ScaledDecimal(int64_t mantissa, int power) {
     const double m = static_cast<double>(mantissa);
     return power >= 0 ? m * kExactPowersOfTen[power] : m / kExactPowersOfTen[-power];
   }
-  char text[40];
-  char* end = std::to_chars(text, text + sizeof text, mantissa).ptr;
+  // A 64-bit mantissa has at most 20 characters, so the exponent always has room behind it.
+  char text[48];
+  char* end = std::to_chars(text, text + 24, mantissa).ptr;
   *end++ = 'e';
   end = std::to_chars(end, text + sizeof text, power).ptr;
   double value = 0.0;

@@ -13,5 +13,5 @@ void ModuleStart() {
   RegisterXmlDocumentClass();
   RegisterGridClass();
   RegisterPrinterClass();
-  RegisterComClass(CLSID_Tabvine, u"Tabvine.TabvineQx.1", &CTabvineCtl::CreateInstance);
+  RegisterComClass(CLSID_Tabvine, u"Tabvine.TabvineQx.1", &CTabvineCtl::CreateInstance, u"Tabvine.TabvineQx");
 }

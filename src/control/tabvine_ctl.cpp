@@ -69,7 +69,9 @@ HRESULT CTabvineCtl::CreateInstance(IUnknown* outer, REFIID riid, void** object)
 }
 
 CTabvineCtl::CTabvineCtl(IUnknown* outer)
-    : ComObjectBase(outer), extent_(DialogExtentHimetric(TabvineDialogTemplate())) {
+    : ComObjectBase(outer),
+      CProxyITabvineEvents(eventsPoint_),
+      extent_(DialogExtentHimetric(TabvineDialogTemplate())) {
   contentDocument_ = NewContentDocument();
 }
 
@@ -93,6 +95,8 @@ HRESULT CTabvineCtl::QueryOwnInterface(REFIID riid, void** object) {
     *object = static_cast<IPersistStreamInit*>(this);
   else if (riid == IPersistStorage::iid)
     *object = static_cast<IPersistStorage*>(this);
+  else if (riid == IProvideClassInfo::iid || riid == IProvideClassInfo2::iid)
+    *object = static_cast<IProvideClassInfo2*>(this);
   else if (riid == IPersistPropertyBag::iid)
     *object = static_cast<IPersistPropertyBag*>(this);
   else if (riid == IConnectionPointContainer::iid)
@@ -106,8 +110,6 @@ HRESULT CTabvineCtl::QueryOwnInterface(REFIID riid, void** object) {
 
 // ---------------------------------------------------------------------------------------------
 // Grid events
-
-HRESULT CTabvineCtl::OnGridEvent(DISPID, DISPPARAMS*) { return S_OK; }
 
 void CTabvineCtl::ConnectGridEvents() {
   ComPtr<IConnectionPointContainer> container = gridObject_.As<IConnectionPointContainer>();
@@ -365,21 +367,6 @@ HRESULT CTabvineCtl::SetInterfaceSafetyOptions(REFIID riid, DWORD optionSetMask,
 }
 
 // ---------------------------------------------------------------------------------------------
-// IDispatch
-
-HRESULT CTabvineCtl::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT CTabvineCtl::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-HRESULT CTabvineCtl::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-
-HRESULT CTabvineCtl::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) { return E_NOTIMPL; }
-
-// ---------------------------------------------------------------------------------------------
 // ITabvine: the row and column counts and the hosted controls
 
 HRESULT CTabvineCtl::get_NumRows(LONG* value) {
@@ -423,74 +410,30 @@ HRESULT CTabvineCtl::get_ThePrinter(IDispatch** value) { return HandOutDispatch(
 // ---------------------------------------------------------------------------------------------
 // ITabvine members that are not built yet
 
-HRESULT CTabvineCtl::SetContent(BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_Enabled(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_Enabled(VARIANT_BOOL) { return E_NOTIMPL; }
+HRESULT CTabvineCtl::SetContent(BSTR* sXML) { return LoadContent(sXML); }
 HRESULT CTabvineCtl::get_PrintPreviewMode(VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::put_PrintPreviewMode(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_ChangedContent(LONG, VARIANT*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ClearOverride(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PrintWorkpaper(VARIANT_BOOL) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_NumLinks(LONG, LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_HasOverride(LONG, LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_linkText(LONG, LONG, LONG, BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_linktarget(LONG, LONG, LONG, BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_Dirty(LONG*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CutCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CopyCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PasteCell(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_IsDirty(VARIANT_BOOL*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::InitPrint() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::EndPrint() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ImportFromCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ExportToCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG, VARIANT_BOOL) {
   return E_NOTIMPL;
 }
-HRESULT CTabvineCtl::get_ReadOnly(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_ReadOnly(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_NumRowHeaders(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_NumColHeaders(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_EnableAutoSize(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_EnableAutoSize(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_ExportCalcs(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_ExportCalcs(LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_HideEmpty(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_HideEmpty(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintGreyCells(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintGreyCells(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_GetGXRow(LONG, LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_GetGXCol(LONG, LONG*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::RunTests() { return E_NOTIMPL; }
-HRESULT CTabvineCtl::SetInvisibleRowsState(LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::GenerateExportFileAndCompareToTestFile(BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_ExecutionTime(LONG*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::get_EnabledTracker(LONG*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::put_EnabledTracker(LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::WriteTrackingInfo(BSTR) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::AddCustomContextMenuItem(BSTR, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintHeaderFontBold(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintHeaderFontBold(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintHeaderFontSize(FLOAT*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintHeaderFontSize(FLOAT) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintHeaderFontName(BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintHeaderFontName(BSTR) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintDocName(BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintDocName(BSTR) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintHeader(BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintHeader(BSTR) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintFooter(BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintFooter(BSTR) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PrintGrid() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetWallpaper(BSTR*, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetReadOnly(LONG, LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_ColumnMemberValue(LONG, BSTR, BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_RowMemberValue(LONG, BSTR, BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_CellMemberValue(LONG, LONG, BSTR, BSTR*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_PrintOrientation(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintOrientation(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::SetCompressedContent(BSTR*) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues3(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::GetFitnesseExport(BSTR, BSTR) { return E_NOTIMPL; }

@@ -13,8 +13,10 @@
 #include <map>
 #include <vector>
 
+#include "control/class_info.h"
 #include "control/itabvine.h"
 #include "control/ole_activation.h"
+#include "control/tabvine_events.h"
 #include "hosted/printer/printer_control.h"
 #include "model/workpaper.h"
 #include "platform/com/com_object.h"
@@ -27,11 +29,13 @@ class GridEventSink;
 
 class CTabvineCtl final : public ComObjectBase,
                           public Workpaper,
+                          public CProxyITabvineEvents,
                           public ITabvine,
                           public IOleInPlaceObject,
                           public IOleObject,
                           public IPersistStreamInit,
                           public IPersistStorage,
+                          public IProvideClassInfo2,
                           public IPersistPropertyBag,
                           public IConnectionPointContainer,
                           public IObjectSafety {
@@ -44,6 +48,9 @@ class CTabvineCtl final : public ComObjectBase,
 
   // Every event of the hosted grid arrives here through the grid event sink.
   HRESULT OnGridEvent(DISPID id, DISPPARAMS* params);
+
+  // The host's custom context-menu items by id, in ascending id.
+  const std::map<LONG, bstr_t>& CustomMenuItems() const { return customMenuItems_; }
 
   // --- IDispatch (names and Invoke come with the type library) ---
   HRESULT GetTypeInfoCount(UINT* count) override;
@@ -148,6 +155,10 @@ class CTabvineCtl final : public ComObjectBase,
   HRESULT Load(IPropertyBag* bag, IErrorLog* log) override;
   HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
+  // --- IProvideClassInfo, IProvideClassInfo2 ---
+  HRESULT GetClassInfo(ITypeInfo** info) override;
+  HRESULT GetGUID(DWORD guidKind, GUID* guid) override;
+
   // --- IConnectionPointContainer ---
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
@@ -178,6 +189,29 @@ class CTabvineCtl final : public ComObjectBase,
 
   void ConnectGridEvents();
   void DisconnectGridEvents();
+
+  // --- The grid's events (grid_event_handlers.cpp) ---
+  // The sink map: one entry per grid event that the control handles, then an end entry.
+  struct GridSinkEntry;
+  static const GridSinkEntry* GetSinkMap();
+  void OnGridEvent43();
+  void OnGridMouseDown(SHORT button, SHORT shift, float x, float y);
+  void OnGridAfterEdit(LONG row, LONG col);
+  void OnGridDrawCell(LONG hdc, LONG row, LONG col, LONG left, LONG top, LONG right, LONG bottom, VARIANT_BOOL* done);
+  void OnGridEditKeyPress(LONG row, LONG col, SHORT* keyAscii);
+  void OnGridCellChanged();
+  void OnGridValidateEdit(LONG row, LONG col, VARIANT_BOOL* cancel);
+  void OnGridBeforeEdit(LONG row, LONG col, VARIANT_BOOL* cancel);
+  void OnGridAfterCollapse(LONG row, SHORT state);
+  void OnGridKeyDown(SHORT* keyCode, SHORT shift);
+  void OnGridStartEdit(LONG row, LONG col);
+  void OnGridEvent6();
+  void OnGridDblClick();
+  void DeleteSelection();
+
+  // Hides the grid rows whose Row is not visible (row_hiding.cpp); raises what the grid raises.
+  void HideInvisibleRows();
+
   static HRESULT HandOutDispatch(IUnknown* control, IDispatch** value);
 
   // Own members in declaration order (the rest of the control's state is its Workpaper base).
@@ -204,7 +238,6 @@ class CTabvineCtl final : public ComObjectBase,
   HWND printerWindow_ = nullptr;
   ComPtr<IUnknown> gridObject_;
   ComPtr<IUnknown> printerObject_;
-  ComPtr<IXMLDOMDocument> contentDocument_;
   BYTE exportAllRows_ = 1;
   LONG printGreyCells_ = 1;
   LONG exportCalcs_ = 0;

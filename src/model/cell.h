@@ -14,6 +14,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "model/key_constants.h"
@@ -29,6 +30,8 @@ class Painter;
 struct Hyperlink;
 struct IXMLDOMElement;
 class EvaluationScope;
+class FormulaResultCache;
+struct IGridControl;
 
 class Cell final {
  public:
@@ -137,6 +140,32 @@ class Cell final {
   bstr_t EvaluateFormula(const bstr_t& formula) const;
   // The same within an evaluation already under way (a formula that refers to this cell).
   bstr_t EvaluateFormula(const bstr_t& formula, EvaluationScope& scope) const;
+
+  // --- Display into the grid (cell_display.cpp) ---
+  // Writes the cell into the grid at its grid position: its alignment, then by the outline
+  // rules its formula's result or the value of its kind. Upper-cases the formula for good when
+  // the display reaches it. With a cache, formula results are shared within one redisplay.
+  void Display(IGridControl& grid, FormulaResultCache* cache = nullptr);
+  // The display text of a number: digits grouped by "," before the last ".", zero-filled to
+  // the decimals unless the owner's SZ flag is set, "(...)" for a negative value and a trailing
+  // blank otherwise; at most 255 characters.
+  bstr_t FormatNumber(double value) const;
+  // Each writes the value of one kind when its flag is set, else the empty text (ShowCheckBox:
+  // check state 0); ShowCalcValue also colours a cell without a format blue.
+  void ShowNumber(IGridControl& grid) const;
+  void ShowCalcValue(IGridControl& grid) const;
+  void ShowText(IGridControl& grid) const;
+  void ShowEnum(IGridControl& grid) const;
+  void ShowDate(IGridControl& grid) const;
+  void ShowCheckBox(IGridControl& grid) const;
+  // Writes the formula's result: "ERROR" as it stands, a number formatted, else the empty text.
+  void ShowFormula(IGridControl& grid, FormulaResultCache* cache = nullptr) const;
+  // Upper-cases the ASCII letters of the formula, lastingly, and compares it with the text as
+  // the C library compares strings: 0 when equal.
+  int FormulaEquals(std::string_view text);
+  // True when the cell shows an outline total (its own or its parent row's value) instead of
+  // its formula.
+  bool IsOutlineTotalCell() const;
 
  private:
   struct Extras;

@@ -11,10 +11,12 @@
 #include "model/cell_store.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/xml/xml_dom.h"
 
 class Row;
 class Column;
 class FormatInfo;
+struct AutoSelectTexts;
 
 class Workpaper {
  public:
@@ -56,6 +58,12 @@ class Workpaper {
   LONG GetDefaultAlignment() const { return defaultDataAlignment_; }
   LONG GetNumRowHeaders() const { return numRowHeaders_; }
   LONG GetNumColHeaders() const { return numColHeaders_; }
+  LONG GetSZFlag() const { return szFlag_; }
+
+  // --- Display (recalculate.cpp) ---
+  // Redisplays every stored cell for gridRow -1 (after putting RightCenter on the data area),
+  // else the stored cells of that grid row; raises the grid's ComError.
+  void Recalculate(LONG gridRow);
 
   // --- Load state that the row and column readers raise (never lowered by a load) ---
   LONG HeaderLineCount() const { return headerLineCount_; }
@@ -75,7 +83,33 @@ class Workpaper {
 
   // The rest of the model operations (loading, display) are added by the files that build them.
 
+  // --- Content loading (content_loader.cpp) ---
+  // SetContent's road: parses the text (or loads the file or URL it names), replaces the model
+  // and fills the grid. Never lets an exception out; every return clears the busy flag, and a
+  // failure leaves redraw off and what was loaded up to it in place.
+  HRESULT LoadContent(BSTR* sXML);
+  BYTE IsBusy() const { return busy_; }
+  LONG GetExecutionTime() const { return executionTime_; }
+
  protected:
+  // --- Steps of a load; each raises ComError or LoadFailure and undoes nothing ---
+  void ClearModel();
+  void LoadObjectDefinitions(IXMLDOMElement* g);
+  void LoadGridAttributes(IXMLDOMElement* g);
+  void ApplyGridDefaults();
+  AutoSelectTexts LoadAutoSelect(IXMLDOMElement* g) const;
+  void AutoSize();
+  void AutoSelect(const AutoSelectTexts& texts);
+  // grid_setup.cpp
+  void LoadColumns(IXMLDOMElement* g);
+  void LoadRows(IXMLDOMElement* g);
+  void LoadRowsLabel(IXMLDOMElement* rows);
+  void SetupGridColumn(const Column* column);
+  void SetupGridRow(const Row* row);
+  // cells_loader.cpp
+  void LoadCells(IXMLDOMElement* g);
+  void LoadCell(IXMLDOMElement* cl);
+
   // Members in the order the control declares them (start values as the control sets them).
   CellStore cells_;
   std::map<bstr_t, std::vector<bstr_t>> objectDefinitions_;
@@ -103,4 +137,6 @@ class Workpaper {
   LONG readOnly_ = 0;
   LONG printOrientation_ = 0;
   LONG enableAutoSize_ = 1;
+  // Created with the control; each load puts the document it parsed in its place.
+  ComPtr<IXMLDOMDocument> contentDocument_;
 };

@@ -69,6 +69,15 @@ TEST(ControlObject, IsCreatedByItsProgId) {
   EXPECT_TRUE(control);
 }
 
+TEST(ControlObject, VersionIndependentProgIdNamesTheSameClass) {
+  ModuleStart();
+  CLSID clsid;
+  ASSERT_EQ(CLSIDFromProgID(u"Tabvine.TabvineQx", &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_Tabvine);
+  ASSERT_EQ(CLSIDFromProgID(u"Tabvine.TabvineQx.1", &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_Tabvine);
+}
+
 TEST(ControlObject, StartsBusyWithItsDefaults) {
   ComPtr<ITabvine> control = CreateControl();
   ASSERT_TRUE(control);

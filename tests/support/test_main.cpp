@@ -2,6 +2,7 @@
 // for COM objects and BSTRs it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -1,88 +1,61 @@
-// tabvine-host [content-file]: a host application. It starts the module, creates the control
-// through its class factory, activates it in an 800 x 600 window and prints what the grid
-// shows: the row and column counts, then each grid row's cell texts separated by " | ".
+// tabvine-host: a host application of the control.
+//
+//   tabvine-host FILE.xml         loads the content file through SetContent and prints the grid
+//                                 as a table (grid_table.h); exit 1 when the load fails
+//   tabvine-host --script FILE    runs a script (script_runner.h); exit 2 when it cannot be read
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "control/itabvine.h"
-#include "control/module.h"
-#include "control/ole_activation.h"
-#include "hosted/grid/grid_control.h"
-#include "platform/com/class_table.h"
+#include "grid_table.h"
+#include "host_session.h"
+#include "output_text.h"
 #include "platform/com/com_error.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/persist.h"
-#include "platform/win/window.h"
 #include "platform/xml/xml_utf.h"
+#include "script_runner.h"
 
 namespace {
 
-constexpr LONG kWidth = 800;
-constexpr LONG kHeight = 600;
+constexpr int kLoadFailed = 1;
+constexpr int kUsage = 2;
 
-void PrintLine(std::string_view text) { std::printf("%.*s\n", static_cast<int>(text.size()), text.data()); }
+void PrintError(const std::string& message) { std::fprintf(stderr, "tabvine-host: %s\n", message.c_str()); }
 
-// The grid's cell texts row by row, as a user reads them.
-void PrintGrid(const ComPtr<IGridControl>& grid) {
-  const LONG rows = grid->GetGridRowCount();
-  const LONG columns = grid->GetGridColumnCount();
-  PrintLine("rows: " + std::to_string(rows));
-  PrintLine("columns: " + std::to_string(columns));
-  for (LONG row = 0; row < rows; ++row) {
-    std::u16string line;
-    for (LONG col = 0; col < columns; ++col) {
-      if (col > 0) line += u" | ";
-      line += grid->GetGridCellText(row, col).view();
-    }
-    PrintLine(Utf16ToUtf8(line));
+int ShowContent(const std::string& file) {
+  if (!std::filesystem::is_regular_file(file)) {
+    PrintError(file + ": no such file");
+    return kLoadFailed;
   }
+  HostSession session(false);
+  if (HRESULT hr = session.Load(Utf8ToUtf16(file)); FAILED(hr)) {
+    PrintError("cannot load " + file + ": " + HresultText(hr) + " " + Utf16ToUtf8(SystemMessageText(hr)));
+    return kLoadFailed;
+  }
+  for (const std::string& line : GridTable(session.Grid())) PrintLine(line);
+  return 0;
 }
 
-ComPtr<ITabvine> CreateControl() {
-  ComPtr<IClassFactory> factory;
-  ThrowIfFailed(CoGetClassObject(CLSID_Tabvine, IID_IClassFactory, factory.put_void()));
-  ComPtr<ITabvine> control;
-  ThrowIfFailed(factory->CreateInstance(nullptr, ITabvine::iid, control.put_void()));
-  return control;
-}
-
-// Shows the control in a window of the host's own and prints its grid.
-void Run(const char* contentFile) {
-  ComPtr<ITabvine> control = CreateControl();
-  ThrowIfFailed(control.As<IPersistStreamInit>()->InitNew());
-
-  const RECT rect{0, 0, kWidth, kHeight};
-  HWND frame = CreateStandInWindow(nullptr, rect, nullptr);
-  ComPtr<IOleObject> embedding = control.As<IOleObject>();
-  ThrowIfFailed(embedding->InPlaceActivate(frame, rect));
-  HWND window = nullptr;
-  ThrowIfFailed(control.As<IOleWindow>()->GetWindow(&window));
-  SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(kWidth, kHeight));
-
-  if (contentFile) PrintLine(std::string("content loading is not built yet: ") + contentFile);
-
-  ComPtr<IDispatch> gridDispatch;
-  ThrowIfFailed(control->get_TheGrid(gridDispatch.put()));
-  PrintGrid(gridDispatch.As<IGridControl>());
-
-  control.As<IOleInPlaceObject>()->InPlaceDeactivate();
-  DestroyWindow(frame);
+int RunScript(const std::string& script) {
+  if (!RunScriptFile(script)) {
+    PrintError("cannot read the script " + script);
+    return kUsage;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: tabvine-host [content-file]\n");
-    return 2;
+  const bool script = argc == 3 && std::string_view(argv[1]) == "--script";
+  if (!script && (argc != 2 || std::string_view(argv[1]).starts_with("--"))) {
+    std::fprintf(stderr, "usage: tabvine-host FILE.xml\n       tabvine-host --script FILE\n");
+    return kUsage;
   }
-  ModuleStart();
   try {
-    Run(argc == 2 ? argv[1] : nullptr);
+    return script ? RunScript(argv[2]) : ShowContent(argv[1]);
   } catch (const ComError& error) {
-    std::fprintf(stderr, "tabvine-host: %s\n", Utf16ToUtf8(error.ErrorMessage()).c_str());
-    return 1;
+    PrintError("the control cannot be set up: " + Utf16ToUtf8(error.ErrorMessage()));
+    return kLoadFailed;
   }
-  return 0;
 }

@@ -10,6 +10,7 @@ namespace {
 
 struct ClassEntry {
   std::u16string progId;
+  std::u16string versionIndependentProgId;
   CreateInstanceFunction create;
 };
 
@@ -40,10 +41,13 @@ const ClassEntry* FindClass(REFCLSID clsid) {
 // The failure a test switched on for the class, through its ProgID.
 std::optional<HRESULT> CreationFailure(REFCLSID clsid) {
   const ClassEntry* entry = FindClass(clsid);
-  if (!entry || entry->progId.empty()) return std::nullopt;
-  auto it = Table().creationFailures.find(FoldProgId(entry->progId));
-  if (it == Table().creationFailures.end()) return std::nullopt;
-  return it->second;
+  if (!entry) return std::nullopt;
+  for (const std::u16string* name : {&entry->progId, &entry->versionIndependentProgId}) {
+    if (name->empty()) continue;
+    auto it = Table().creationFailures.find(FoldProgId(*name));
+    if (it != Table().creationFailures.end()) return it->second;
+  }
+  return std::nullopt;
 }
 
 // The standard class factory. It holds no module lock of its own (a host may keep it for the
@@ -104,22 +108,25 @@ HRESULT AnswerClassFactory(ClassFactory* factory, REFIID riid, void** object) {
 
 }  // namespace
 
-void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create) {
+void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create,
+                      std::u16string_view versionIndependentProgId) {
   UnregisterComClass(clsid);
   ClassTable& table = Table();
-  if (!progId.empty()) {
-    const std::u16string folded = FoldProgId(progId);
+  for (std::u16string_view name : {progId, versionIndependentProgId}) {
+    if (name.empty()) continue;
+    const std::u16string folded = FoldProgId(name);
     if (auto it = table.clsidsByProgId.find(folded); it != table.clsidsByProgId.end()) UnregisterComClass(it->second);
     table.clsidsByProgId[folded] = clsid;
   }
-  table.classes[clsid] = ClassEntry{std::u16string(progId), create};
+  table.classes[clsid] = ClassEntry{std::u16string(progId), std::u16string(versionIndependentProgId), create};
 }
 
 void UnregisterComClass(REFCLSID clsid) {
   ClassTable& table = Table();
   auto it = table.classes.find(clsid);
   if (it == table.classes.end()) return;
-  if (!it->second.progId.empty()) table.clsidsByProgId.erase(FoldProgId(it->second.progId));
+  for (const std::u16string* name : {&it->second.progId, &it->second.versionIndependentProgId})
+    if (!name->empty()) table.clsidsByProgId.erase(FoldProgId(*name));
   table.classes.erase(it);
 }
 

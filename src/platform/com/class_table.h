@@ -11,7 +11,9 @@ using CreateInstanceFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** 
 
 // Enters a class; a later entry for the same CLSID or ProgID replaces the earlier one.
 // progId may be empty; ProgIDs are found without regard to ASCII case.
-void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create);
+// A version-independent ProgID, when given, names the same class.
+void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create,
+                      std::u16string_view versionIndependentProgId = {});
 void UnregisterComClass(REFCLSID clsid);
 
 // The standard class factory for a creation function. Its CreateInstance answers

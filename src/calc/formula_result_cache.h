@@ -1,0 +1,78 @@
+// FormulaResultCache: the results of formulas, kept for one redisplay of the stored cells, so
+// that a formula that many cells refer to is evaluated once per redisplay instead of once per
+// reference, and a chain of references costs one step per cell.
+//
+// Every text it answers is exactly what Cell::EvaluateFormula of the cell's own formula would
+// answer at that moment. That rests on four properties of the evaluator:
+//
+// 1. During a redisplay nothing changes but the upper-casing of each displayed cell's formula,
+//    which happens before that cell's formula is evaluated. A result is kept for the whole
+//    redisplay only when no formula its evaluation read held an ASCII lower-case letter;
+//    otherwise it serves only the display of the cell during which it was computed.
+// 2. "ERROR" absorbs: the first fault ends the whole evaluation with "ERROR", and without a fault
+//    an evaluation reads every reference its text names. So a formula whose walk meets a formula
+//    already under evaluation (the cycle guard) lies on a cycle of references itself, and every
+//    evaluation of it ends in "ERROR", whatever was under evaluation around it. Results, the
+//    cycle guard's "ERROR" included, do not depend on the path they were reached by.
+// 3. They do depend on the depth at which they are evaluated, through the nesting limit of
+//    EvaluationScope, and only through it. Each kept result carries its demand: the number of
+//    levels of groups and referenced formulas that its walk nests below the formula's own
+//    level, as the uncached walk sees them (a referenced formula kept with demand d, met at
+//    nesting n, would have taken the uncached walk to n + 1 + d). A formula reached at level s
+//    gives "ERROR" when s + demand exceeds the limit, its result otherwise. A walk with the cache
+//    therefore computes each result as if there were no limit, adds up the demands, and keeps
+//    a result whose demand exceeds the limit as "ERROR": it is "ERROR" at every level, and so is
+//    every formula that refers to it.
+// 4. The native stack still needs the limit: a walk recurses only into formulas that are not
+//    kept yet (in store order a chain that refers to the row above nests one level), but when
+//    one reaches the limit natively it stops, keeps nothing of the formulas it was in, and
+//    ResultFor evaluates the innermost of them on its own first, from level 0, then starts
+//    again. When the innermost one is a formula already waiting, each waiting formula's walk
+//    reaches the next one's and the last reaches one of them again: all of them lie on a cycle
+//    of references or lead into one, and all are "ERROR" (property 2).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Cell;
+class CellStore;
+
+class FormulaResultCache {
+ public:
+  struct Result {
+    std::string text;
+    // Levels the walk nests below the formula; only meaningful for a text other than "ERROR".
+    int demand = 0;
+    // False when the result read a lower-case formula: valid only during the current display.
+    bool lasting = true;
+  };
+
+  // Keeps results of the store's cells; the store must outlive the cache.
+  explicit FormulaResultCache(const CellStore& store) : store_(store) {}
+  FormulaResultCache(const FormulaResultCache&) = delete;
+  FormulaResultCache& operator=(const FormulaResultCache&) = delete;
+
+  // What the cell's own formula evaluates to now. Each call is one display: results that are
+  // not lasting are forgotten when the next call starts.
+  std::string ResultFor(const Cell& cell);
+
+  // For EvaluationScope: the result kept for a stored cell's formula and still valid, or null.
+  const Result* Find(const Cell& cell) const;
+  // Keeps a result for a stored cell (a cell outside the store is not kept).
+  void Keep(const Cell& cell, const std::string& text, int demand, bool lasting);
+
+ private:
+  struct Entry {
+    Result result;
+    uint32_t display = 0;  // the display that computed it
+  };
+  // The cell's slot in the store, -1 when the cell is not the one stored there.
+  int64_t SlotOf(const Cell& cell) const;
+
+  const CellStore& store_;
+  // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
+  std::vector<uint32_t> entryOfSlot_;
+  std::vector<Entry> entries_;
+  uint32_t display_ = 0;
+};

@@ -1,0 +1,211 @@
+// How a Cell writes itself into the grid: number formatting, the Show operations of each kind
+// of value, the formula's result and the outline rules of Cell::Display.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "calc/formula_result_cache.h"
+#include "hosted/grid/grid_control.h"
+#include "model/cell.h"
+#include "model/row.h"
+#include "model/workpaper.h"
+#include "platform/com/number_text.h"
+#include "platform/crt/ansi_code_page.h"
+#include "platform/crt/number_reading.h"
+
+namespace {
+
+// FormatNumber's buffer holds 256 characters, its terminating zero included.
+constexpr size_t kMaxDisplayLength = 255;
+
+// The colour of a calculated value: blue as a Windows colour value.
+constexpr LONG kCalcValueColour = 0xFF0000;
+
+constexpr std::u16string_view kErrorText = u"ERROR";
+
+enum CheckState : LONG { kNoCheck = 0, kTicked = 1, kUnticked = 2 };
+
+variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
+
+void PutText(IGridControl& grid, const Cell& cell, const bstr_t& text) {
+  grid.PutGridCellText(cell.GetGridRow(), cell.GetGridCol(), text);
+}
+
+void PutSetting(IGridControl& grid, const Cell& cell, LONG setting, LONG value) {
+  const variant_t row = GridLong(cell.GetGridRow());
+  const variant_t col = GridLong(cell.GetGridCol());
+  grid.PutGridCellProperty(setting, row, col, row, col, GridLong(value));
+}
+
+// The number's text as the VARIANT conversion gives it, in narrow characters.
+std::string NarrowNumberText(double value) {
+  char16_t wide[kNumberTextCapacity];
+  const size_t length = WriteR8Text(value, wide);
+  std::string text(length, '\0');
+  for (size_t i = 0; i < length; ++i) text[i] = AnsiChar(wide[i]);
+  return text;
+}
+
+// The Row of an outline child (S flag) and its parent row, or null when the cell's row is none
+// or has no parent; a row with the S flag and no parent counts as one without the flag.
+const Row* OutlineParentRow(const Row* row) {
+  if (!row || !row->HasOutlineParent()) return nullptr;
+  return row->GetOutlineParent();
+}
+
+// The stored cell in the parent row at the cell's model column, or null.
+const Cell* ParentRowCell(const Cell& cell, const Row& parent) {
+  Workpaper* owner = cell.GetOwner();
+  const CellStore::iterator it = owner->FindCellByGXLoc(parent.GetNumber(), cell.GetGXCol());
+  return owner->IsValidCell(it) ? &*it : nullptr;
+}
+
+// Appends the missing zeros (behind a "." when the text has none yet), leaving room for the
+// closing character within the display length.
+void FillZeros(std::string& shown, bool hasPoint, int64_t missing) {
+  const size_t room = kMaxDisplayLength - 1;
+  if (!hasPoint) {
+    if (shown.size() >= room) return;
+    shown += '.';
+  }
+  const int64_t space = static_cast<int64_t>(room) - static_cast<int64_t>(shown.size());
+  if (space > 0) shown.append(static_cast<size_t>(std::min(missing, space)), '0');
+}
+
+bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.GetCS(); }
+
+}  // namespace
+
+bstr_t Cell::FormatNumber(double value) const {
+  std::string text = NarrowNumberText(value);
+  const bool negative = value < 0.0;
+  if (negative && !text.empty() && text[0] == '-') text.erase(0, 1);
+
+  std::string shown;
+  if (negative) shown += '(';
+  if (text.find('E') != std::string::npos) {
+    // Exponent form: grouping or filling the digits of "1.5E+20" would only garble it.
+    shown += text;
+  } else {
+    const size_t point = text.rfind('.');
+    const size_t d = point == std::string::npos ? text.size() : point;
+    for (size_t j = 0; j < text.size(); ++j) {
+      shown += text[j];
+      if (j + 1 < d && j % 3 == (d - 1) % 3) shown += ',';
+    }
+    const bool zeroFill = owner_ && owner_->GetSZFlag() == 0;
+    const int64_t given = point == std::string::npos ? 0 : static_cast<int64_t>(text.size() - point - 1);
+    if (zeroFill && given < decimals_) FillZeros(shown, point != std::string::npos, decimals_ - given);
+  }
+  shown += negative ? ')' : ' ';
+  return bstr_t(FromAnsi(shown));
+}
+
+void Cell::ShowNumber(IGridControl& grid) const {
+  PutText(grid, *this, hasNumber_ ? FormatNumber(number_) : bstr_t(u""));
+}
+
+void Cell::ShowCalcValue(IGridControl& grid) const {
+  PutText(grid, *this, hasCalcValue_ ? FormatNumber(calcValue_) : bstr_t(u""));
+  if (!format_) PutSetting(grid, *this, GridSettingForeColor, kCalcValueColour);
+}
+
+void Cell::ShowText(IGridControl& grid) const { PutText(grid, *this, hasText_ ? textValue_ : bstr_t(u"")); }
+
+void Cell::ShowEnum(IGridControl& grid) const { PutText(grid, *this, hasEnumValue_ ? enumValue_ : bstr_t(u"")); }
+
+void Cell::ShowDate(IGridControl& grid) const { PutText(grid, *this, hasDate_ ? GetDate() : bstr_t(u"")); }
+
+void Cell::ShowCheckBox(IGridControl& grid) const {
+  const bstr_t value = GetCheckValue();
+  const LONG state = value == u"1" ? kTicked : value == u"0" ? kUnticked : kNoCheck;
+  PutSetting(grid, *this, GridSettingCheckState, state);
+}
+
+void Cell::ShowFormula(IGridControl& grid, FormulaResultCache* cache) const {
+  bstr_t shown(u"");
+  if (!formula_.empty()) {
+    const bstr_t result = cache ? bstr_t(FromAnsi(cache->ResultFor(*this))) : EvaluateFormula(formula_);
+    if (result == kErrorText) {
+      shown = result;
+    } else if (!result.empty()) {
+      shown = FormatNumber(CrtStrtod(result.view()));
+    }
+  }
+  PutText(grid, *this, shown);
+}
+
+int Cell::FormulaEquals(std::string_view text) {
+  const std::u16string_view formula = formula_.view();
+  if (formula.find_first_of(u"abcdefghijklmnopqrstuvwxyz") != std::u16string_view::npos) {
+    // A new text: the cell's BSTR may be shared with its column, row or other cells.
+    std::u16string upper(formula);
+    for (char16_t& c : upper) {
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    formula_ = bstr_t(upper);
+  }
+  // As strcmp: narrow characters compared as unsigned, up to the first terminating zero.
+  const std::string narrow = ToAnsi(formula_.view());
+  const std::string_view left(narrow.c_str());
+  const std::string_view right = text.substr(0, text.find('\0'));
+  for (size_t i = 0;; ++i) {
+    const int a = i < left.size() ? static_cast<unsigned char>(left[i]) : 0;
+    const int b = i < right.size() ? static_cast<unsigned char>(right[i]) : 0;
+    if (a != b || a == 0) return a - b;
+  }
+}
+
+bool Cell::IsOutlineTotalCell() const {
+  if (!owner_) return false;
+  const Row* row = owner_->RowAtGridRow(gridRow_);
+  if (!row) return false;
+  if (const Row* parent = OutlineParentRow(row)) {
+    const Cell* q = ParentRowCell(*this, *parent);
+    if (!q) return false;
+    const bool hasTotal = (q->type_ == kTypeNumeric && q->hasNumber_) || (q->type_ == kTypeCalc && q->hasCalcValue_) ||
+                          q->isNull_;
+    return IsTotalRow(*parent) && hasTotal;
+  }
+  return IsTotalRow(*row) && (hasNumber_ || hasCalcValue_ || isNull_);
+}
+
+void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
+  if (alignment_ != kAlignRightCenter) {
+    PutSetting(grid, *this, GridSettingAlignmentB, alignment_);
+    PutSetting(grid, *this, GridSettingAlignment, alignment_);
+  }
+  if (outlineParent_ && grid.GetGridRowOutlineState(gridRow_) == 0) {
+    PutText(grid, *this, bstr_t(u""));
+    return;
+  }
+  const bool total = IsOutlineTotalCell();
+
+  // An outline child shows its parent row's total in place of its own value or formula.
+  const Row* parent = owner_ ? OutlineParentRow(owner_->RowAtGridRow(gridRow_)) : nullptr;
+  if (parent) {
+    const Cell* q = ParentRowCell(*this, *parent);
+    if (q && total && !q->isNull_) PutText(grid, *this, FormatNumber(q->hasNumber_ ? q->number_ : q->calcValue_));
+    if (total) return;
+  }
+
+  // The comparison upper-cases the formula also when the cell turns out to be a total.
+  if (!formula_.empty() && FormulaEquals("CLEAR") != 0 && !total) {
+    ShowFormula(grid, cache);
+    return;
+  }
+
+  if (hasNumber_ || (type_ == kTypeNumeric && dirty_)) {
+    ShowNumber(grid);
+  } else if (hasCalcValue_ || (type_ == kTypeCalc && dirty_)) {
+    ShowCalcValue(grid);
+  } else if (hasText_ || (type_ == kTypeText && dirty_)) {
+    ShowText(grid);
+  } else if (hasEnumValue_ || (type_ == kTypeEnum && dirty_)) {
+    ShowEnum(grid);
+  } else if (hasDate_ || (type_ == kTypeDate && dirty_)) {
+    ShowDate(grid);
+  } else if (hasCheckValue_ || (type_ == kTypeCheckBox && dirty_)) {
+    ShowCheckBox(grid);
+  }
+}

@@ -1,0 +1,40 @@
+// The redisplay of the stored cells, which evaluates every formula shown afresh.
+#include "calc/formula_result_cache.h"
+#include "hosted/grid/grid_control.h"
+#include "model/cell.h"
+#include "model/key_constants.h"
+#include "model/workpaper.h"
+
+namespace {
+
+constexpr LONG kAllRows = -1;
+
+variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
+
+}  // namespace
+
+void Workpaper::Recalculate(LONG gridRow) {
+  IGridControl& grid = Grid();
+  if (gridRow == kAllRows) {
+    // Cells write their alignment only when it is not RightCenter, so the data area starts so.
+    const variant_t top = GridLong(numColHeaders_);
+    const variant_t left = GridLong(numRowHeaders_);
+    const variant_t bottom = GridLong(grid.GetGridRowCount() - 1);
+    const variant_t right = GridLong(grid.GetGridColumnCount() - 1);
+    const variant_t alignment = GridLong(kAlignRightCenter);
+    grid.PutGridCellProperty(GridSettingAlignmentB, top, left, bottom, right, alignment);
+    grid.PutGridCellProperty(GridSettingAlignment, top, left, bottom, right, alignment);
+  }
+
+  // Results are shared within this redisplay only: the next one evaluates everything again.
+  FormulaResultCache cache(cells_);
+  if (gridRow == kAllRows) {
+    for (Cell& cell : cells_) cell.Display(grid, &cache);
+    return;
+  }
+  if (!cells_.Contains(gridRow, 0)) return;
+  for (LONG col = 0; col < cells_.Stride(); ++col) {
+    const CellStore::iterator it = cells_.find(gridRow, col);
+    if (it != cells_.end()) it->Display(grid, &cache);
+  }
+}

@@ -1,0 +1,252 @@
+// The G element and the road of a load: how the text is read (XML, or a file or URL it names),
+// the object definitions, the grid-wide settings and what a load does not reset, automatic
+// sizing and the auto-selected range.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hosted/grid/auto_size.h"
+#include "loading_fixture.h"
+#include "support/capture.h"
+#include "support/com_testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Two columns and one row, with the given attributes and children of G.
+std::u16string Small(std::u16string_view attributes, std::u16string_view children = u"<O/>") {
+  return u"<G NC='2' NR='1' " + std::u16string(attributes) + u">" + std::u16string(children) +
+         u"<Cols><C N='0'/><C N='1'/></Cols><Rows><R N='0'/></Rows></G>";
+}
+
+TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
+  const std::string path = ContentPath("tiny.xml");
+  const std::string folder = path.substr(0, path.rfind('/'));
+  struct Case {
+    const char* what;
+    std::u16string text;
+    HRESULT result;
+  };
+  const Case cases[] = {
+      {"a file name", Wide(path), S_OK},
+      {"a file: URL", Wide("file://" + path), S_OK},
+      {"a name of 499 characters", Wide(folder + std::string(499 - folder.size() - 9, '/') + "/tiny.xml"), S_OK},
+      {"a name of 500 characters is parsed", Wide(folder + std::string(500 - folder.size() - 9, '/') + "/tiny.xml"),
+       E_POINTER},
+      {"a name after a blank is parsed", Wide(" " + path), E_POINTER},
+      {"XML after a line feed", u"\n" + ContentFile("tiny.xml"), S_OK},
+      {"XML after a tab", u"\t" + ContentFile("tiny.xml"), S_OK},
+      {"XML after a carriage return", u"\r" + ContentFile("tiny.xml"), S_OK},
+      {"XML after a letter is a name", u"x" + ContentFile("tiny.xml").substr(0, 400), E_POINTER},
+      {"a missing file", u"missing-content.xml", E_POINTER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadingWorkpaper workpaper;
+    DebugOutputCapture output;
+    ASSERT_EQ(Hr{workpaper.Load(c.text)}, Hr{c.result});
+    if (c.result == S_OK) {
+      EXPECT_EQ(CellText(workpaper.TheGrid(), 1, 1), u"tiny");
+    }
+  }
+}
+
+TEST(ContentText, AFirstCharacterOutsideTheCodePageReadsAsAQuestionMarkAndSoAsAName) {
+  std::string pattern = (fs::temp_directory_path() / "content_text.XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path previous = fs::current_path();
+  fs::copy_file(ContentPath("tiny.xml"), folder / "\xc4\x81tiny.xml");           // U+0101
+  fs::copy_file(ContentPath("tiny.xml"), folder / "\xf0\x9f\x98\x80tiny.xml");   // U+1F600
+  fs::current_path(folder);
+  for (const std::u16string& name : {std::u16string(u"\u0101tiny.xml"), std::u16string(u"\U0001F600tiny.xml")}) {
+    LoadingWorkpaper workpaper;
+    EXPECT_EQ(Hr{workpaper.Load(name)}, Hr{S_OK}) << Narrow(name);
+  }
+  fs::current_path(previous);
+  fs::remove_all(folder);
+}
+
+TEST(ContentText, GIsTheFirstElementOfThatNameWhereverItStands) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(u"<Envelope><Meta/><Body>" + Small(u"FC='7'") + Small(u"FC='9'") + u"</Body></Envelope>")},
+            Hr{S_OK});
+  EXPECT_EQ(workpaper.FCValue(), 7);
+}
+
+TEST(ObjectDefinitions, MemberNamesRunToTheFirstMissingOneAndDefinitionsAccumulate) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"", u"<O><Account M0='Code' M1='Owner' M3='Lost'/><Empty/><Gap M0='' M1='x'/></O>"))},
+            Hr{S_OK});
+  const auto& definitions = workpaper.ObjectDefinitions();
+  EXPECT_EQ(definitions.at(bstr_t(u"Account")), (std::vector<bstr_t>{bstr_t(u"Code"), bstr_t(u"Owner")}));
+  EXPECT_TRUE(definitions.at(bstr_t(u"Empty")).empty());
+  EXPECT_TRUE(definitions.at(bstr_t(u"Gap")).empty());
+
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"", u"<O><Empty M0='Now'/></O>"))}, Hr{S_OK});
+  EXPECT_EQ(definitions.at(bstr_t(u"Empty")), (std::vector<bstr_t>{bstr_t(u"Now")}));
+  EXPECT_EQ(definitions.count(bstr_t(u"Account")), 1U);
+  EXPECT_EQ(definitions.size(), 3U);
+}
+
+TEST(GridAttributes, ReadOnlyOnceSetStaysAndEditingIsNeverGivenBack) {
+  LoadingWorkpaper workpaper;
+  IGridControl& grid = workpaper.TheGrid();
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"E='0'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.ReadOnly(), 1);
+  EXPECT_EQ(grid.GetGridEditMode(), 0);
+
+  grid.PutGridEditMode(2);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"E='1'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.ReadOnly(), 1);
+  EXPECT_EQ(grid.GetGridEditMode(), 0);
+
+  workpaper.SetReadOnlyProperty(0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"E='1'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.ReadOnly(), 0);
+  EXPECT_EQ(grid.GetGridEditMode(), 0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"E=' 0'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.ReadOnly(), 0);
+}
+
+TEST(GridAttributes, LandscapeOnceSetStays) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"O='l'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.PrintOrientation(), 0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"O='L'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.PrintOrientation(), 1);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"O='P'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.PrintOrientation(), 1);
+}
+
+TEST(GridAttributes, DefaultAlignmentsGoToEveryColumnAndStayForLaterLoads) {
+  LoadingWorkpaper workpaper;
+  IGridControl& grid = workpaper.TheGrid();
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"FA='RightCenter'"))}, Hr{S_OK});
+  for (LONG col = 0; col < 3; ++col) {
+    EXPECT_EQ(grid.GetGridColumnFixedAlignment(col), kAlignRightCenter) << col;
+    EXPECT_EQ(grid.GetGridColumnAlignment(col), kAlignGeneral) << col;
+  }
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"A='1'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.HeaderAlignment(), kAlignRightCenter);
+  EXPECT_EQ(workpaper.DataAlignment(), kAlignLeftCenter);
+  EXPECT_EQ(grid.GetGridColumnFixedAlignment(2), kAlignRightCenter);
+  EXPECT_EQ(grid.GetGridColumnAlignment(2), kAlignLeftCenter);
+}
+
+TEST(GridAttributes, TheGridFormatFCAndOutlineComeBackWithALaterLoadThatGivesNone) {
+  LoadingWorkpaper workpaper;
+  IGridControl& grid = workpaper.TheGrid();
+  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='2' FC='3'><O/><FI BC='255'/><Cols><C N='0'/></Cols>"
+                              u"<Rows><R N='0' L='1'/><R N='1'/></Rows></G>")},
+            Hr{S_OK});
+  EXPECT_EQ(grid.GetGridBackColor(), 255);
+  EXPECT_EQ(grid.GetGridFCOption(), 3);
+  EXPECT_EQ(grid.GetGridOutlineSetting(), 5);
+
+  grid.PutGridBackColor(0);
+  grid.PutGridFCOption(0);
+  grid.PutGridOutlineSetting(0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
+  EXPECT_EQ(grid.GetGridBackColor(), 255);
+  EXPECT_EQ(grid.GetGridFCOption(), 3);
+  EXPECT_EQ(grid.GetGridOutlineSetting(), 5);
+  EXPECT_TRUE(workpaper.HasOutline());
+}
+
+TEST(GridAttributes, SZIsReadAfreshByEveryLoad) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"SZ='0'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.GetSZFlag(), 0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u"SZ='no'"))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.GetSZFlag(), 1);
+}
+
+TEST(GridAttributes, TheModelCountsAreTheElementCountsAndNCSizesTheGrid) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(u"<G NC=' +5xyz' NR='3'><O/><Cols><C N='0'/></Cols><Rows><R N='0'/></Rows></G>")},
+            Hr{S_OK});
+  EXPECT_EQ(workpaper.GetNumColumns(), 1);
+  EXPECT_EQ(workpaper.GetNumRows(), 1);
+  EXPECT_EQ(workpaper.TheGrid().GetGridColumnCount(), 6);
+  EXPECT_EQ(workpaper.TheGrid().GetGridRowCount(), 4);
+}
+
+TEST(AutoSize, TheHeaderRowKeepsTheLargestLineCountOfEveryLoad) {
+  LoadingWorkpaper workpaper;
+  IGridControl& grid = workpaper.TheGrid();
+  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>Two\nLines</L></C></Cols><Rows><R N='0'/></Rows></G>")},
+            Hr{S_OK});
+  EXPECT_EQ(grid.GetGridRowHeight(0), (2 * kLineHeight + 6) * 2);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
+  EXPECT_EQ(grid.GetGridRowHeight(0), (kLineHeight + 6) * 2);
+  EXPECT_EQ(grid.GetGridColumnWidth(1), 80);
+}
+
+TEST(AutoSize, IsLeftOutWhenTheHostSwitchedItOff) {
+  LoadingWorkpaper workpaper;
+  workpaper.SetEnableAutoSize(0);
+  ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
+  EXPECT_EQ(workpaper.TheGrid().GetGridRowHeight(0), kGridDefaultRowHeight);
+  EXPECT_EQ(workpaper.TheGrid().GetGridColumnWidth(1), kGridDefaultColumnWidth);
+}
+
+// Six rows in three groups: numbers 0 and 3 are parents at level 1, 1 and 4 their children at
+// level 2, 2 and 5 stand at level 0. The grid rows are the numbers plus one.
+class AutoSelect : public testing::Test {
+ protected:
+  HRESULT Load(std::u16string_view attributes) {
+    return workpaper_.Load(u"<G NC='3' NR='6' " + std::u16string(attributes) +
+                           u"><O/><Cols><C N='0'/><C N='1'/><C N='2'/></Cols><Rows>"
+                           u"<R N='0' L='1' SP='1'/><R N='1' L='2' S='1'/><R N='2'/>"
+                           u"<R N='3' L='1' SP='1'/><R N='4' L='2' S='1'/><R N='5'/></Rows></G>");
+  }
+  std::vector<LONG> States() {
+    std::vector<LONG> states;
+    for (LONG row = 0; row < 7; ++row) states.push_back(workpaper_.TheGrid().GetGridRowOutlineState(row));
+    return states;
+  }
+  Selection Selected() { return GridSelection(workpaper_.TheGrid()); }
+
+  LoadingWorkpaper workpaper_;
+};
+
+constexpr LONG kE = 0;  // expanded
+constexpr LONG kC = 2;  // collapsed
+
+TEST_F(AutoSelect, OnlyASecondRowSelectsThatRowAndExpandsItsParents) {
+  ASSERT_EQ(Hr{Load(u"AutoSelectRow2='4'")}, Hr{S_OK});
+  EXPECT_EQ(Selected(), (Selection{5, 1, 5, 3}));
+  EXPECT_EQ(States(), (std::vector<LONG>{kC, kC, kC, kE, kE, kE, kC}));
+}
+
+TEST_F(AutoSelect, OnlyAFirstColumnSelectsItDownAllRowsAndExpandsEveryParent) {
+  ASSERT_EQ(Hr{Load(u"AutoSelectCol1='1'")}, Hr{S_OK});
+  EXPECT_EQ(Selected(), (Selection{1, 2, 6, 2}));
+  EXPECT_EQ(States(), (std::vector<LONG>{kE, kE, kE, kE, kE, kE, kC}));
+}
+
+TEST_F(AutoSelect, ARangeOfRowsAndColumns) {
+  ASSERT_EQ(Hr{Load(u"AutoSelectRow1='1' AutoSelectRow2='3' AutoSelectCol1='2' AutoSelectCol2='0'")}, Hr{S_OK});
+  EXPECT_EQ(Selected(), (Selection{2, 1, 4, 3}));
+  EXPECT_EQ(States(), (std::vector<LONG>{kE, kE, kE, kE, kE, kC, kC}));
+}
+
+TEST_F(AutoSelect, NoRangeOrNumbersOfNoRowOrColumnSelectTheFirstCellAndExpandNothing) {
+  for (const char16_t* attributes : {u"", u"AutoSelectRow1='9'", u"AutoSelectRow1='1' AutoSelectRow2='-1'",
+                                     u"AutoSelectRow1='1' AutoSelectCol1='7'", u"AutoSelectCol2='12'"}) {
+    SCOPED_TRACE(Narrow(attributes));
+    ASSERT_EQ(Hr{Load(attributes)}, Hr{S_OK});
+    EXPECT_EQ(Selected(), (Selection{1, 1, 1, 1}));
+    EXPECT_EQ(States(), (std::vector<LONG>(7, kC)));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "script_runner.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "grid_table.h"
+#include "output_text.h"
+#include "platform/com/com_error.h"
+#include "platform/com/connection_point.h"
+#include "platform/crt/ansi_code_page.h"
+#include "platform/win/output_sinks.h"
+#include "platform/xml/xml_utf.h"
+
+namespace {
+
+constexpr size_t kAny = std::numeric_limits<size_t>::max();
+constexpr WPARAM kTabKey = 0x09;
+
+struct NamedKey {
+  std::string_view name;
+  WPARAM key;
+};
+constexpr NamedKey kKeys[] = {{"enter", VK_RETURN}, {"tab", kTabKey},   {"escape", VK_ESCAPE},
+                              {"delete", VK_DELETE}, {"up", VK_UP},     {"down", VK_DOWN},
+                              {"left", VK_LEFT},     {"right", VK_RIGHT}, {"f2", VK_F2}};
+
+std::string QuoteWord(const ScriptWord& word) { return Quote(Utf8ToUtf16(word.text)); }
+
+// A word as the script wrote it, for echoing it back.
+std::string Written(const ScriptWord& word) { return word.quoted ? QuoteWord(word) : word.text; }
+
+LONG Number(const ScriptWord& word) {
+  int64_t number = 0;
+  const char* end = word.text.data() + word.text.size();
+  auto [stop, error] = std::from_chars(word.text.data(), end, number);
+  if (word.quoted || word.text.empty() || error != std::errc() || stop != end ||
+      number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
+    throw ScriptError(Written(word) + " is not a number");
+  return static_cast<LONG>(number);
+}
+
+WPARAM KeyCode(const ScriptWord& word) {
+  for (const NamedKey& named : kKeys)
+    if (!word.quoted && word.text == named.name) return named.key;
+  throw ScriptError(Written(word) + " is not a key (enter, tab, escape, delete, up, down, left, right, f2)");
+}
+
+// An argument of call, get and put, typed by how it is written.
+variant_t Value(const ScriptWord& word) {
+  if (word.quoted) return variant_t(std::u16string_view(Utf8ToUtf16(word.text)));
+  if (word.text == "true") return variant_t(true);
+  if (word.text == "false") return variant_t(false);
+  if (word.text == "null") return variant_t(static_cast<const OLECHAR*>(nullptr));
+  const char* end = word.text.data() + word.text.size();
+  int64_t whole = 0;
+  if (auto [stop, error] = std::from_chars(word.text.data(), end, whole); error == std::errc() && stop == end) {
+    if (whole < std::numeric_limits<LONG>::min() || whole > std::numeric_limits<LONG>::max())
+      throw ScriptError(word.text + " does not fit in a long");
+    return variant_t(static_cast<int>(whole));
+  }
+  double real = 0;
+  if (auto [stop, error] = std::from_chars(word.text.data(), end, real); error == std::errc() && stop == end)
+    return variant_t(real);
+  throw ScriptError(Written(word) + " is no value (texts go in double quotes)");
+}
+
+std::string MenuItemsText(const std::vector<ShownMenuItem>& items) {
+  std::string text;
+  for (const ShownMenuItem& item : items) {
+    if (!text.empty()) text += ", ";
+    if (item.flags & MF_SEPARATOR) {
+      text += "-";
+      continue;
+    }
+    const std::string label = Quote(FromAnsi(item.text));
+    if (item.flags & MF_POPUP) {
+      text += label + " (" + MenuItemsText(item.submenu) + ")";
+      continue;
+    }
+    text += std::to_string(item.id) + " " + label;
+    if (item.flags & MF_GRAYED) text += " grayed";
+  }
+  return text;
+}
+
+// Debugger output and message boxes printed among the results while a script runs.
+class PrintedOutputSinks {
+ public:
+  PrintedOutputSinks()
+      : debugOutput_(SetDebugOutputSink([](std::u16string_view text) { PrintLine("debug " + Quote(text)); })),
+        messageBox_(SetMessageBoxSink([](HWND, std::u16string_view text, std::u16string_view caption, UINT) {
+          PrintLine("message " + Quote(caption) + " " + Quote(text));
+          return IDOK;
+        })) {}
+  ~PrintedOutputSinks() {
+    SetDebugOutputSink(std::move(debugOutput_));
+    SetMessageBoxSink(std::move(messageBox_));
+  }
+  PrintedOutputSinks(const PrintedOutputSinks&) = delete;
+  PrintedOutputSinks& operator=(const PrintedOutputSinks&) = delete;
+
+ private:
+  DebugOutputSink debugOutput_;
+  MessageBoxSink messageBox_;
+};
+
+}  // namespace
+
+struct ScriptRunner::Command {
+  std::string_view name;
+  size_t minArgs;
+  size_t maxArgs;
+  std::string_view usage;
+  void (ScriptRunner::*run)(const Words& args);
+};
+
+const ScriptRunner::Command ScriptRunner::kCommands[] = {
+    {"load", 1, 1, "load PATH", &ScriptRunner::Load},
+    {"call", 1, kAny, "call NAME [ARG...]", &ScriptRunner::Call},
+    {"get", 1, kAny, "get NAME [ARG...]", &ScriptRunner::Get},
+    {"put", 2, 2, "put NAME VALUE", &ScriptRunner::Put},
+    {"changed", 0, 0, "changed", &ScriptRunner::Changed},
+    {"show", 0, 0, "show", &ScriptRunner::Show},
+    {"select", 2, 4, "select ROW COL [ROW2 COL2]", &ScriptRunner::Select},
+    {"click", 2, 2, "click ROW COL", &ScriptRunner::Click},
+    {"type", 3, 4, "type ROW COL TEXT [KEY]", &ScriptRunner::Type},
+    {"key", 1, 3, "key [ROW COL] KEY", &ScriptRunner::Key},
+    {"dblclick", 2, 2, "dblclick ROW COL", &ScriptRunner::DoubleClick},
+    {"rightclick", 2, 3, "rightclick ROW COL [ITEM]", &ScriptRunner::RightClick},
+    {"check", 2, 2, "check ROW COL", &ScriptRunner::Check},
+    {"collapse", 1, 1, "collapse ROW", &ScriptRunner::Collapse},
+};
+
+ScriptRunner::ScriptRunner(HostSession& session, std::filesystem::path folder)
+    : session_(session),
+      folder_(std::move(folder)),
+      previousMenu_(SetMenuSink([this](const ShownMenu& menu) { return OnMenu(menu); })) {}
+
+ScriptRunner::~ScriptRunner() { SetMenuSink(std::move(previousMenu_)); }
+
+void ScriptRunner::RunLine(int number, std::string_view line) {
+  const std::string where = "line " + std::to_string(number) + ": ";
+  try {
+    Words words = SplitScriptLine(line);
+    if (words.empty()) return;
+    const Command* command = nullptr;
+    for (const Command& each : kCommands)
+      if (!words[0].quoted && words[0].text == each.name) command = &each;
+    if (!command) throw ScriptError("unknown command " + QuoteWord(words[0]));
+    const Words args(words.begin() + 1, words.end());
+    if (args.size() < command->minArgs || args.size() > command->maxArgs)
+      throw ScriptError("usage: " + std::string(command->usage));
+    (this->*command->run)(args);
+  } catch (const ScriptError& error) {
+    PrintLine(where + error.what());
+  } catch (const ComError& error) {
+    PrintLine(where + "failed with " + HresultText(error.Error()) + " " + Quote(error.ErrorMessage()));
+  } catch (const std::exception& error) {
+    PrintLine(where + "failed: " + error.what());
+  }
+}
+
+void ScriptRunner::Load(const Words& args) {
+  const std::filesystem::path path = folder_ / std::filesystem::path(args[0].text).lexically_normal();
+  const HRESULT hr = session_.Load(Utf8ToUtf16(path.string()));
+  PrintLine("load " + Written(args[0]) + " -> " + HresultText(hr));
+}
+
+// A member of ITabvine by name through the control's IDispatch, as a script host calls it.
+void ScriptRunner::Invoke(const Words& args, WORD flags) {
+  std::vector<variant_t> values;
+  for (size_t i = 1; i < args.size(); ++i) values.push_back(Value(args[i]));
+  std::vector<VARIANT> borrowed(values.begin(), values.end());
+
+  IDispatch& automation = session_.Control();
+  std::u16string name = Utf8ToUtf16(args[0].text);
+  LPOLESTR names[] = {name.data()};
+  DISPID id = DISPID_UNKNOWN;
+  ClearErrorInfoRecord();
+  variant_t result;
+  HRESULT hr = automation.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (SUCCEEDED(hr))
+    hr = InvokeByDispid(&automation, id, flags, borrowed.data(), static_cast<UINT>(borrowed.size()), &result);
+
+  std::string line = args[0].text;
+  if (flags == DISPATCH_PROPERTYPUT) line += " = " + Written(args[1]);
+  line += " -> " + HresultText(hr);
+  if (const std::string value = ValueText(result); !value.empty()) line += " " + value;
+  if (ErrorInfoRecord info; FAILED(hr) && TakeErrorInfoRecord(&info))
+    line += " error " + Quote(info.source.view()) + " " + Quote(info.description.view());
+  PrintLine(line);
+}
+
+void ScriptRunner::Call(const Words& args) { Invoke(args, DISPATCH_METHOD | DISPATCH_PROPERTYGET); }
+
+void ScriptRunner::Get(const Words& args) { Invoke(args, DISPATCH_PROPERTYGET); }
+
+void ScriptRunner::Put(const Words& args) { Invoke(args, DISPATCH_PROPERTYPUT); }
+
+void ScriptRunner::Changed(const Words&) {
+  variant_t value;
+  const HRESULT hr = session_.Control().get_ChangedContent(VT_BSTR, &value);
+  std::string line = "changed -> " + HresultText(hr);
+  if (value.vt == VT_BSTR) line += " " + Unbroken(BstrView(value.bstrVal));
+  PrintLine(line);
+}
+
+void ScriptRunner::Show(const Words&) {
+  for (const std::string& line : GridTable(session_.Grid())) PrintLine(line);
+}
+
+void ScriptRunner::Select(const Words& args) {
+  if (args.size() == 3) throw ScriptError("usage: select ROW COL [ROW2 COL2]");
+  const LONG row = Number(args[0]);
+  const LONG col = Number(args[1]);
+  if (args.size() == 2)
+    session_.User().SelectCell(row, col);
+  else
+    session_.User().SelectRange(row, col, Number(args[2]), Number(args[3]));
+}
+
+void ScriptRunner::Click(const Words& args) { session_.User().Click(Number(args[0]), Number(args[1])); }
+
+void ScriptRunner::Type(const Words& args) {
+  const LONG row = Number(args[0]);
+  const LONG col = Number(args[1]);
+  const WPARAM key = args.size() == 4 ? KeyCode(args[3]) : VK_RETURN;
+  if (!session_.User().TypeIntoCell(row, col, Utf8ToUtf16(args[2].text), key))
+    PrintLine("type " + args[0].text + " " + args[1].text + ": no editor");
+}
+
+void ScriptRunner::Key(const Words& args) {
+  if (args.size() == 2) throw ScriptError("usage: key [ROW COL] KEY");
+  const WPARAM key = KeyCode(args.back());
+  GridUser user = session_.User();
+  if (args.size() == 3) user.SelectCell(Number(args[0]), Number(args[1]));
+  user.PressKey(key);
+}
+
+void ScriptRunner::DoubleClick(const Words& args) { session_.User().DoubleClick(Number(args[0]), Number(args[1])); }
+
+void ScriptRunner::RightClick(const Words& args) {
+  const LONG row = Number(args[0]);
+  const LONG col = Number(args[1]);
+  menuChoice_ = args.size() == 3 ? static_cast<UINT_PTR>(Number(args[2])) : 0;
+  menusShown_ = 0;
+  session_.User().Click(row, col, GridUser::kRightButton);
+  menuChoice_ = 0;
+  if (menusShown_ == 0) PrintLine("rightclick " + args[0].text + " " + args[1].text + ": no menu");
+}
+
+void ScriptRunner::Check(const Words& args) {
+  if (!session_.User().ToggleCheckBox(Number(args[0]), Number(args[1])))
+    PrintLine("check " + args[0].text + " " + args[1].text + ": no check box");
+}
+
+void ScriptRunner::Collapse(const Words& args) {
+  if (!session_.User().ClickOutlineNode(Number(args[0]))) PrintLine("collapse " + args[0].text + ": not a node");
+}
+
+UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {
+  ++menusShown_;
+  PrintLine("menu " + MenuItemsText(menu.items));
+  return menuChoice_;
+}
+
+bool RunScriptFile(const std::filesystem::path& script) {
+  std::ifstream file(script, std::ios::binary);
+  if (!file) return false;
+  PrintedOutputSinks sinks;
+  HostSession session(true);
+  ScriptRunner runner(session, script.parent_path());
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) runner.RunLine(number, line);
+  return true;
+}
