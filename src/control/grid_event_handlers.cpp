@@ -177,7 +177,8 @@ const CTabvineCtl::GridSinkEntry* CTabvineCtl::GetSinkMap() {
        [](CTabvineCtl& c, Args a) {
          c.OnGridDrawCell(a.Long(0), a.Long(1), a.Long(2), a.Long(3), a.Long(4), a.Long(5), a.Long(6), a.BoolOut(7));
        }},
-      {GridEventEditKeyPress, [](CTabvineCtl& c, Args a) { c.OnGridEditKeyPress(a.Long(0), a.Long(1), a.ShortOut(2)); }},
+      {GridEventEditKeyPress,
+       [](CTabvineCtl& c, Args a) { c.OnGridEditKeyPress(a.Long(0), a.Long(1), a.ShortOut(2)); }},
       {GridEventCellChanged, [](CTabvineCtl& c, Args) { c.OnGridCellChanged(); }},
       {GridEventValidateEdit, [](CTabvineCtl& c, Args a) { c.OnGridValidateEdit(a.Long(0), a.Long(1), a.BoolOut(2)); }},
       {GridEventBeforeEdit, [](CTabvineCtl& c, Args a) { c.OnGridBeforeEdit(a.Long(0), a.Long(1), a.BoolOut(2)); }},

@@ -9,6 +9,7 @@
 
 #include "model/cell.h"
 #include "model/column.h"
+#include "model/content_loader.h"
 #include "model/content_xml.h"
 #include "model/format_info.h"
 #include "model/hyperlink.h"
@@ -23,11 +24,9 @@
 namespace {
 
 constexpr std::u16string_view kNullValue = u"NULL";
-// The back colour that an editable cell shows whatever its column's or row's format says.
-const bstr_t& EditableBackColor() {
-  static const bstr_t color(u"16777215");
-  return color;
-}
+// The back colour that an editable cell shows whatever its column's or row's format says;
+// one text that every such format shares.
+const bstr_t kEditableBackColor(u"16777215");
 
 bool CarriesDefaults(const Column& column) {
   return !column.GetFormula().empty() || column.GetFormat() || column.GetPainter() ||
@@ -37,6 +36,12 @@ bool CarriesDefaults(const Column& column) {
 bool CarriesDefaults(const Row& row) {
   return !row.GetFormula().empty() || !row.GetHyperlinks().empty() || row.GetFormat() || row.GetPainter() ||
          !row.GetDefaultValue().empty();
+}
+
+bool HasChildNodes(IXMLDOMElement* element) {
+  ComPtr<IXMLDOMNode> child;
+  ThrowIfFailed(element->get_firstChild(child.put()));
+  return static_cast<bool>(child);
 }
 
 // The VARIANT conversions of attribute texts: a text they do not take, the empty one
@@ -106,10 +111,10 @@ void ApplyFormat(Cell& cell, bool readOnly, IXMLDOMElement* fi, IGridControl& gr
   if (fi) {
     cell.SetFormat(std::make_unique<FormatInfo>(fi));
   } else if (!cell.GetFormat()) {
-    const bstr_t& back = readOnly ? Keys().lockedBackColor : EditableBackColor();
+    const bstr_t& back = readOnly ? Keys().lockedBackColor : kEditableBackColor;
     cell.SetFormat(std::make_unique<FormatInfo>(bstr_t(), bstr_t(), back, bstr_t(), bstr_t(), bstr_t(), bstr_t()));
   } else if (!readOnly) {
-    cell.GetFormat()->BC = EditableBackColor();
+    cell.GetFormat()->BC = kEditableBackColor;
   } else {
     return;
   }
@@ -149,11 +154,7 @@ void Workpaper::LoadCells(IXMLDOMElement* g) {
   if (!cellsElement) return;
   const ComPtr<IXMLDOMNodeList> elements = SelectNodes(cellsElement, Keys().elemCL);
   const LONG count = XmlListLength(elements.get());
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMElement> cl;
-    ThrowIfFailed(XmlListItem(elements.get(), i).As(&cl));
-    LoadCell(cl.get());
-  }
+  for (LONG i = 0; i < count; ++i) LoadCell(ElementAt(elements.get(), i).get());
 
   // Outline pass. Parent rows stand above their children, so in store order a parent row's
   // cells have taken their own parent's decimals and format before their children copy them.
@@ -201,19 +202,16 @@ void Workpaper::LoadCell(IXMLDOMElement* cl) {
     ApplyDefaultAlignment(cell);
   }
 
-  IGridControl& grid = Grid();
-  ApplyFormat(cell, readOnly, GetChildElement(cl, k.elemFI).get(), grid);
-
-  const ComPtr<IXMLDOMNodeList> links = SelectNodes(cl, k.elemHL);
-  const LONG linkCount = XmlListLength(links.get());
-  for (LONG i = 0; i < linkCount; ++i) {
-    ComPtr<IXMLDOMElement> link;
-    ThrowIfFailed(XmlListItem(links.get(), i).As(&link));
-    cell.AddHyperlink(ReadHyperlink(link.get()));
-  }
-
-  if (const ComPtr<IXMLDOMElement> cd = GetChildElement(cl, k.elemCD)) {
-    if (const std::unique_ptr<Painter> painter = CreatePainter(cd.get())) cell.SetPainter(painter->Clone());
+  // Most cells have no children at all; for them the child lookups are left out.
+  const bool hasChildren = HasChildNodes(cl);
+  ApplyFormat(cell, readOnly, hasChildren ? GetChildElement(cl, k.elemFI).get() : nullptr, Grid());
+  if (hasChildren) {
+    const ComPtr<IXMLDOMNodeList> links = SelectNodes(cl, k.elemHL);
+    const LONG linkCount = XmlListLength(links.get());
+    for (LONG i = 0; i < linkCount; ++i) cell.AddHyperlink(ReadHyperlink(ElementAt(links.get(), i).get()));
+    if (const ComPtr<IXMLDOMElement> cd = GetChildElement(cl, k.elemCD)) {
+      if (const std::unique_ptr<Painter> painter = CreatePainter(cd.get())) cell.SetPainter(painter->Clone());
+    }
   }
   if (!cell.GetPainter() && cell.HasLinks()) cell.SetPainter(std::make_unique<Painter>());
 

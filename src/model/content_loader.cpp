@@ -52,9 +52,9 @@ LONG GridCount(LONG count, LONG headers) {
 }
 
 // The first element named G in document order, wherever it stands; null when there is none.
+// The search stops there rather than listing every G of the document.
 ComPtr<IXMLDOMElement> FindContentRoot(IXMLDOMDocument* document) {
-  ComPtr<IXMLDOMNodeList> found = XmlElementsByTagName(document, Keys().elemG.view());
-  return XmlListItem(found.get(), 0).As<IXMLDOMElement>();
+  return XmlSelectSingleNode(document, u".//" + Keys().elemG.str()).As<IXMLDOMElement>();
 }
 
 // Expands the outline parents of the selected rows: each selected row with a level, each row
@@ -76,6 +76,12 @@ void ExpandOutlineParents(IGridControl& grid, LONG firstRow, LONG lastRow) {
 }
 
 }  // namespace
+
+ComPtr<IXMLDOMElement> ElementAt(IXMLDOMNodeList* list, LONG index) {
+  ComPtr<IXMLDOMElement> element;
+  ThrowIfFailed(XmlListItem(list, index).As(&element));
+  return element;
+}
 
 ComPtr<IXMLDOMDocument> LoadXML(BSTR text) {
   const std::u16string_view view = BstrView(text);
@@ -181,8 +187,7 @@ void Workpaper::LoadObjectDefinitions(IXMLDOMElement* g) {
   const ComPtr<IXMLDOMNodeList> children = XmlChildNodes(o.get());
   const LONG count = XmlListLength(children.get());
   for (LONG i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMElement> definition;
-    ThrowIfFailed(XmlListItem(children.get(), i).As(&definition));
+    const ComPtr<IXMLDOMElement> definition = ElementAt(children.get(), i);
     objectDefinitions_[XmlNodeName(definition.get())] = ReadMemberValues(definition.get());
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
 
 // A text of fewer than 500 characters that does not start with "<", a blank, TAB, CR or LF
@@ -17,6 +18,10 @@
 ComPtr<IXMLDOMDocument> LoadXML(BSTR text);
 ComPtr<IXMLDOMDocument> LoadXMLFromString(BSTR text);
 ComPtr<IXMLDOMDocument> LoadXMLFromURL(BSTR text);
+
+// The item of a node list as an element; raises ComError (E_NOINTERFACE for a node that is no
+// element).
+ComPtr<IXMLDOMElement> ElementAt(IXMLDOMNodeList* list, LONG index);
 
 // The four AutoSelect attributes of G as model numbers in text, with a missing corner taken
 // from the other one of its pair; empty texts when neither is given.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/column.h"
+#include "model/content_loader.h"
 #include "model/content_xml.h"
 #include "model/format_info.h"
 #include "model/key_constants.h"
@@ -30,12 +31,6 @@ ComPtr<IXMLDOMNodeList> ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
   ComPtr<IXMLDOMNodeList> list;
   ThrowIfFailed(g->getElementsByTagName(name.raw(), list.put()));
   return list;
-}
-
-ComPtr<IXMLDOMElement> ElementAt(IXMLDOMNodeList* list, LONG index) {
-  ComPtr<IXMLDOMElement> element;
-  ThrowIfFailed(XmlListItem(list, index).As(&element));
-  return element;
 }
 
 // Raises LoadFailure after writing the message, as the structural faults of a content do.

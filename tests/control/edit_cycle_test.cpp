@@ -285,6 +285,15 @@ TEST_F(EditCycleDetailTest, AFailingGridCallEndsTheEditWithoutTheEvent) {
   EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"), std::vector<std::string>{"OnAfterEdit(0, 0, \"12\", \"13\")"});
 }
 
+TEST_F(EditCycleDetailTest, AFailingStartEditDoesNotLeaveTheControlBusy) {
+  EventRecorder recorder(control_.Interface());
+  control_.Grid()->FailCall("PutGridEditComboList", E_FAIL);
+  control_.User().TypeIntoCell(1, kEnumCol, u"Closed", kTabKey);
+  EXPECT_EQ(control_.Stored(1, kEnumCol), "enum \"Closed\" dirty");
+  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"),
+            std::vector<std::string>{"OnAfterEdit(0, 3, \"Open\", \"Closed\")"});
+}
+
 // A grid made larger by the host than the model has cells that cannot be stored.
 TEST_F(EditCycleDetailTest, AnEditOutsideTheModelIsNotStoredAndTheNextEditWorks) {
   ASSERT_EQ(control_->put_NumRows(20), S_OK);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ListCase {
   const char16_t* list;
   std::vector<LONG> matched;  // among the columns 0 to 12
 };
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << '"' << Narrow(c.list) << '"'; }
 
 class ColumnCodeList : public testing::TestWithParam<ListCase> {};
 
@@ -96,6 +99,8 @@ struct ValueCase {
   std::function<void(Cell&)> change;
   const char16_t* expected;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
 class ChangedContentValue : public ChangedContentDocument, public testing::WithParamInterface<ValueCase> {};
 
@@ -344,7 +349,8 @@ TEST_F(LoadedControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearTheFlags) {
     ASSERT_EQ(Hr{control_->get_ChangedContent(vartype, &value)}, Hr{S_OK});
     ASSERT_EQ(value.vt, VT_BSTR);
     EXPECT_EQ(BstrView(value.bstrVal),
-              u"<G><Cells><CL R=\"1\" C=\"1\" D=\"Enum\" V=\"open\"/><CL R=\"1\" C=\"2\" D=\"Text\" V=\"n\"/></Cells></G>");
+              u"<G><Cells><CL R=\"1\" C=\"1\" D=\"Enum\" V=\"open\"/>"
+              u"<CL R=\"1\" C=\"2\" D=\"Text\" V=\"n\"/></Cells></G>");
     EXPECT_TRUE(DirtyCells().empty());
   }
 }

@@ -142,7 +142,8 @@ TEST(LoadingFailure, EachFailureGivesItsCodeAndOutputAndKeepsWhatWasLoaded) {
 TEST(LoadingFailure, ARepeatedColumnNumberKeepsTheColumnsEnteredBeforeIt) {
   LoadingWorkpaper workpaper;
   DebugOutputCapture output;
-  EXPECT_EQ(Hr{workpaper.Load(Content(u"<Cols><C N='1'><L>First</L></C><C N='1'/></Cols>" + std::u16string(kRows)))},
+  EXPECT_EQ(Hr{workpaper.Load(u"<G NC='2' NR='2'><O/><Cols><C N='1'><L>First</L></C><C N='1'/></Cols>" +
+                              std::u16string(kRows) + u"</G>")},
             Hr{E_FAIL});
   ASSERT_NE(workpaper.ColumnByNumber(1), nullptr);
   EXPECT_EQ(workpaper.ColumnByNumber(1)->GetLabel(), u"First");

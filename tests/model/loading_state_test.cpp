@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +30,9 @@ std::u16string Small(std::u16string_view attributes, std::u16string_view childre
 TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
   const std::string path = ContentPath("tiny.xml");
   const std::string folder = path.substr(0, path.rfind('/'));
+  const std::u16string kTiny =
+      u"<G NC='1' NR='1'><O/><Cols><C N='0' D='Text'/></Cols><Rows><R N='0'/></Rows><Cells><CL R='0' C='0' V='tiny'/>"
+      u"</Cells></G>";
   struct Case {
     const char* what;
     std::u16string text;
@@ -41,10 +45,11 @@ TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
       {"a name of 500 characters is parsed", Wide(folder + std::string(500 - folder.size() - 9, '/') + "/tiny.xml"),
        E_POINTER},
       {"a name after a blank is parsed", Wide(" " + path), E_POINTER},
-      {"XML after a line feed", u"\n" + ContentFile("tiny.xml"), S_OK},
-      {"XML after a tab", u"\t" + ContentFile("tiny.xml"), S_OK},
-      {"XML after a carriage return", u"\r" + ContentFile("tiny.xml"), S_OK},
-      {"XML after a letter is a name", u"x" + ContentFile("tiny.xml").substr(0, 400), E_POINTER},
+      {"XML", kTiny, S_OK},
+      {"XML after a line feed", u"\n" + kTiny, S_OK},
+      {"XML after a tab", u"\t" + kTiny, S_OK},
+      {"XML after a carriage return", u"\r" + kTiny, S_OK},
+      {"XML after a letter is a name", u"x" + kTiny, E_POINTER},
       {"a missing file", u"missing-content.xml", E_POINTER},
   };
   for (const Case& c : cases) {
@@ -188,6 +193,18 @@ TEST(AutoSize, TheHeaderRowKeepsTheLargestLineCountOfEveryLoad) {
   ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
   EXPECT_EQ(grid.GetGridRowHeight(0), (kLineHeight + 6) * 2);
   EXPECT_EQ(grid.GetGridColumnWidth(1), 80);
+}
+
+TEST(AutoSize, AHeaderRowTallerThanTheGridCanHoldStopsAtItsLimit) {
+  // 100,000 line breaks: the grid makes the row 1,500,021 high, and 100,001 times that passes
+  // the 32-bit range.
+  LoadingWorkpaper workpaper;
+  const std::u16string label(100000, u'\n');
+  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>" + label + u"x</L></C></Cols>"
+                              u"<Rows><R N='0'/></Rows></G>")},
+            Hr{S_OK});
+  EXPECT_EQ(workpaper.HeaderLineCount(), 100000);
+  EXPECT_EQ(workpaper.TheGrid().GetGridRowHeight(0), INT_MAX);
 }
 
 TEST(AutoSize, IsLeftOutWhenTheHostSwitchedItOff) {

@@ -129,11 +129,11 @@ TEST_F(ConnectionPointTest, RefusesSinksWithoutTheInterface) {
   EXPECT_EQ(Hr(Point().Advise(static_cast<IDispatch*>(stranger.get()), &cookie)), Hr(CONNECT_E_CANNOTCONNECT));
   EXPECT_EQ(cookie, 0u);
   EXPECT_EQ(Hr(Point().Advise(nullptr, &cookie)), Hr(E_POINTER));
-  // Either the event interface or IDispatch is enough.
-  ComPtr<RecordingDispatch> eventsOnly(new RecordingDispatch(kEvents, false));
+  // The event interface is what counts: IDispatch alone is refused.
   ComPtr<RecordingDispatch> dispatchOnly(new RecordingDispatch(GUID_NULL, true));
+  EXPECT_EQ(Hr(Point().Advise(static_cast<IDispatch*>(dispatchOnly.get()), &cookie)), Hr(CONNECT_E_CANNOTCONNECT));
+  ComPtr<RecordingDispatch> eventsOnly(new RecordingDispatch(kEvents, false));
   EXPECT_EQ(Advise(eventsOnly), 1u);
-  EXPECT_EQ(Advise(dispatchOnly), 2u);
 }
 
 TEST_F(ConnectionPointTest, UnadviseNeedsALiveCookie) {

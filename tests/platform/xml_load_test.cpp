@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/com/class_table.h"
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 #include "xml_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "control/itabvine.h"
 #include "output_text.h"
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 #include "resources/type_library.h"
 
 namespace {
@@ -45,7 +45,7 @@ HRESULT EventPrinter::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { re
 
 HRESULT EventPrinter::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   std::string line = "event " + EventName(id) + "(";
-  const UINT count = params ? params->cArgs : 0;
+  const UINT count = params && params->rgvarg ? params->cArgs : 0;
   // The arguments come last first.
   for (UINT i = 0; i < count; ++i) {
     if (i > 0) line += ", ";

@@ -25,6 +25,16 @@ std::string Heading(LONG rows, LONG columns, const std::vector<LONG>& hiddenRows
   return heading;
 }
 
+// A cell's text, after its check box when it has one: "[x]" ticked, "[ ]" not.
+std::string CellText(IGridControl& grid, LONG row, LONG col) {
+  std::string text = Unbroken(grid.GetGridCellText(row, col).view());
+  const variant_t state = grid.GetGridCellProperty(GridSettingCheckState, variant_t(static_cast<int>(row)),
+                                                   variant_t(static_cast<int>(col)));
+  if (state.vt != VT_I4 || state.lVal == 0) return text;
+  const std::string box = state.lVal == 1 ? "[x]" : "[ ]";
+  return text.empty() ? box : box + " " + text;
+}
+
 void TrimEnd(std::string& line) { line.erase(line.find_last_not_of(' ') + 1); }
 
 }  // namespace
@@ -45,7 +55,7 @@ std::vector<std::string> GridTable(IGridControl& grid) {
     numberWidth = std::max(numberWidth, std::to_string(row).size());
     std::vector<std::string>& line = texts.emplace_back();
     for (size_t i = 0; i < shownColumns.size(); ++i) {
-      line.push_back(Unbroken(grid.GetGridCellText(row, shownColumns[i]).view()));
+      line.push_back(CellText(grid, row, shownColumns[i]));
       widths[i] = std::max(widths[i], DisplayWidth(line.back()));
     }
   }

@@ -7,8 +7,9 @@
 //   1 | Cash    | 1,200.00
 //   3 | Total   | 1,200.00
 //
-// Line breaks inside a text are written as \n, so a grid row stays on one line; blanks at the
-// end of a line are left off.
+// A check box shows before its cell's text as "[x]" (ticked) or "[ ]". Line breaks inside a
+// text are written as \n, so a grid row stays on one line; blanks at the end of a line are left
+// off.
 #pragma once
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "host_session.h"
 #include "output_text.h"
 #include "platform/com/com_error.h"
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 #include "script_runner.h"
 
 namespace {

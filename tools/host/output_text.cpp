@@ -4,7 +4,7 @@
 
 #include "platform/com/connection_point.h"
 #include "platform/com/number_text.h"
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 
 namespace {
 

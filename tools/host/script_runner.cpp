@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "grid_table.h"
@@ -12,8 +13,8 @@
 #include "platform/com/com_error.h"
 #include "platform/com/connection_point.h"
 #include "platform/crt/ansi_code_page.h"
+#include "platform/crt/utf8.h"
 #include "platform/win/output_sinks.h"
-#include "platform/xml/xml_utf.h"
 
 namespace {
 
@@ -39,14 +40,17 @@ LONG Number(const ScriptWord& word) {
   auto [stop, error] = std::from_chars(word.text.data(), end, number);
   if (word.quoted || word.text.empty() || error != std::errc() || stop != end ||
       number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
-    throw ScriptError(Written(word) + " is not a number");
+    throw ScriptError(QuoteWord(word) + " is not a number");
   return static_cast<LONG>(number);
 }
 
 WPARAM KeyCode(const ScriptWord& word) {
-  for (const NamedKey& named : kKeys)
+  std::string names;
+  for (const NamedKey& named : kKeys) {
     if (!word.quoted && word.text == named.name) return named.key;
-  throw ScriptError(Written(word) + " is not a key (enter, tab, escape, delete, up, down, left, right, f2)");
+    names += (names.empty() ? "" : ", ") + std::string(named.name);
+  }
+  throw ScriptError(QuoteWord(word) + " is not a key (" + names + ")");
 }
 
 // An argument of call, get and put, typed by how it is written.
@@ -59,13 +63,13 @@ variant_t Value(const ScriptWord& word) {
   int64_t whole = 0;
   if (auto [stop, error] = std::from_chars(word.text.data(), end, whole); error == std::errc() && stop == end) {
     if (whole < std::numeric_limits<LONG>::min() || whole > std::numeric_limits<LONG>::max())
-      throw ScriptError(word.text + " does not fit in a long");
+      throw ScriptError(QuoteWord(word) + " does not fit in a long");
     return variant_t(static_cast<int>(whole));
   }
   double real = 0;
   if (auto [stop, error] = std::from_chars(word.text.data(), end, real); error == std::errc() && stop == end)
     return variant_t(real);
-  throw ScriptError(Written(word) + " is no value (texts go in double quotes)");
+  throw ScriptError(QuoteWord(word) + " is no value (texts go in double quotes)");
 }
 
 std::string MenuItemsText(const std::vector<ShownMenuItem>& items) {
@@ -269,6 +273,8 @@ UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {
 }
 
 bool RunScriptFile(const std::filesystem::path& script) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(script, ignored)) return false;
   std::ifstream file(script, std::ios::binary);
   if (!file) return false;
   PrintedOutputSinks sinks;

@@ -15,8 +15,8 @@
 //   type ROW COL TEXT [KEY]     selects the cell, types TEXT and presses KEY (enter by default)
 //   key [ROW COL] KEY           presses a key, on the cell after selecting it when given
 //   dblclick ROW COL            a double-click on a cell
-//   rightclick ROW COL [ITEM]   a right click; the context menu prints and ITEM (an id) is
-//                               chosen from it, none when left out
+//   rightclick ROW COL [ITEM]   a right click; the context menu prints ("menu 57634 "&Copy", ...")
+//                               and ITEM (an id) is chosen from it, none when left out
 //   check ROW COL               toggles a check box
 //   collapse ROW                clicks the outline button of a row
 //   # ...                       a comment
@@ -28,7 +28,8 @@
 // Events print as they are fired ("event OnAfterEdit(4, 2, "old", "")"), debugger output as
 // debug "...", message boxes as message "CAPTION" "TEXT". A failed call adds the error
 // information it left: error "SOURCE" "DESCRIPTION". A user action that the grid does not
-// take prints why (type 3 2: no editor). A bad line prints "line N: ..." and the run goes on.
+// take prints why ("type 3 2: no editor", "rightclick 3 2: no menu"). A bad line prints
+// "line N: ..." and the run goes on.
 #pragma once
 #include <filesystem>
 #include <string_view>

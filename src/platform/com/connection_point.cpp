@@ -39,9 +39,8 @@ HRESULT DispatchConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   if (cookie) *cookie = 0;
   if (!sink || !cookie) return E_POINTER;
   ComPtr<IDispatch> dispatch;
-  if (FAILED(sink->QueryInterface(eventInterface_, dispatch.put_void())) &&
-      FAILED(sink->QueryInterface(IID_IDispatch, dispatch.put_void())))
-    return CONNECT_E_CANNOTCONNECT;
+  // A sink must answer the event interface itself; answering IDispatch alone is not enough.
+  if (FAILED(sink->QueryInterface(eventInterface_, dispatch.put_void()))) return CONNECT_E_CANNOTCONNECT;
   if (!dispatch) return CONNECT_E_CANNOTCONNECT;
   size_t place = 0;
   while (place < sinks_.size() && sinks_[place]) ++place;

@@ -24,7 +24,7 @@ struct IConnectionPoint : IUnknown {
   static constexpr IID iid = MakeGuid("B196B286-BAB4-101A-B69C-00AA00341D07");
   virtual HRESULT GetConnectionInterface(IID* riid) = 0;
   virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) = 0;
-  // The sink must answer the connection's interface or IDispatch; else CONNECT_E_CANNOTCONNECT.
+  // The sink must answer the connection's interface; else CONNECT_E_CANNOTCONNECT.
   virtual HRESULT Advise(IUnknown* sink, DWORD* cookie) = 0;
   // CONNECT_E_NOCONNECTION for a cookie that names no sink.
   virtual HRESULT Unadvise(DWORD cookie) = 0;

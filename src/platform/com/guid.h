@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/com/types.h"
+#include "platform/crt/hex_digit.h"
 
 struct GUID {
   uint32_t Data1 = 0;
@@ -33,16 +34,10 @@ using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
 namespace guid_detail {
-constexpr int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 constexpr bool ReadHex(std::string_view s, size_t pos, size_t digits, uint32_t& out) {
   out = 0;
   for (size_t i = 0; i < digits; ++i) {
-    int d = HexDigit(s[pos + i]);
+    int d = HexDigitValue(s[pos + i]);
     if (d < 0) return false;
     out = out * 16 + static_cast<uint32_t>(d);
   }

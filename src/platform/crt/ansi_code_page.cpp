@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/crt/utf8.h"
+
 namespace {
 
 // Bytes 0x80..0x9F; every other byte is the code point of the same number.
@@ -12,9 +14,6 @@ constexpr std::array<char16_t, 32> kHighControlRange = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
-
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 

@@ -73,16 +73,6 @@ HKEY AddHandle(bool classesRoot, KeyPath path, REGSAM access) {
   return hKey;
 }
 
-// Runs read on the handle's key as the file holds it now.
-template <typename Read>
-LONG ReadKey(const HKEY__& handle, Read read) {
-  std::optional<RegistryHives> hives = LoadRegistry();
-  if (!hives) return ERROR_ACCESS_DENIED;
-  RegistryKey* key = Descend(Root(*hives, handle), handle.path);
-  if (!key) return ERROR_KEY_DELETED;
-  return read(*key);
-}
-
 // Runs change on the handle's key and writes the file when it succeeded and changed something
 // (change clears the flag when it found nothing to do).
 template <typename Change>
@@ -95,6 +85,15 @@ LONG ChangeKey(const HKEY__& handle, Change change) {
   const LONG result = change(*key, changed);
   if (result != ERROR_SUCCESS || !changed) return result;
   return SaveRegistry(*hives) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// Runs read on the handle's key as the file holds it now.
+template <typename Read>
+LONG ReadKey(const HKEY__& handle, Read read) {
+  return ChangeKey(handle, [&](RegistryKey& key, bool& changed) {
+    changed = false;
+    return read(key);
+  });
 }
 
 // Deletes the key at path (below the handle's key), refusing one with subkeys unless whole.

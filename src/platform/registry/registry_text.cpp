@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/crt/hex_digit.h"
+#include "platform/crt/utf8.h"
+
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
@@ -10,73 +13,11 @@ constexpr DWORD kRegSz = 1;
 constexpr DWORD kRegBinary = 3;
 constexpr DWORD kRegDword = 4;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Only for texts that FitsRegistryText accepts or that hold whole surrogate pairs.
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
-// The length of the sequence that a lead byte opens; 0 for a byte that opens none.
-size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 0;
-}
-
+// Whole or nothing: a quoted text or a section header with broken UTF-8 is a line that
+// cannot be made sense of.
 std::optional<std::u16string> FromUtf8(std::string_view text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8Length(lead);
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-    i += length;
-  }
-  return out;
+  if (!IsValidUtf8(text)) return std::nullopt;
+  return Utf8ToUtf16(text);
 }
 
 std::string_view TrimLeft(std::string_view s) {
@@ -89,19 +30,12 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A number of 1 to maxDigits hexadecimal digits making up all of s.
 std::optional<DWORD> ParseHex(std::string_view s, size_t maxDigits) {
   if (s.empty() || s.size() > maxDigits) return std::nullopt;
   DWORD value = 0;
   for (char c : s) {
-    const int digit = HexDigit(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0) return std::nullopt;
     value = (value << 4) | static_cast<DWORD>(digit);
   }
@@ -246,7 +180,7 @@ std::string JoinContinuations(std::string_view first, std::string_view& text) {
 
 void AppendQuoted(std::string& out, std::u16string_view text) {
   out += '"';
-  for (char c : ToUtf8(text)) {
+  for (char c : Utf16ToUtf8(text)) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
@@ -308,7 +242,8 @@ void AppendKey(std::string& out, const std::string& path, const RegistryKey& key
     for (const RegistryValue& value : key.Values()) AppendValue(out, value);
     out += '\n';
   }
-  for (const RegistryKey* subkey : key.Subkeys()) AppendKey(out, path + '\\' + ToUtf8(subkey->Name()), *subkey, false);
+  for (const RegistryKey* subkey : key.Subkeys())
+    AppendKey(out, path + '\\' + Utf16ToUtf8(subkey->Name()), *subkey, false);
 }
 
 }  // namespace
@@ -346,7 +281,7 @@ RegistryHives ParseRegistryText(std::string_view text) {
 std::string FormatRegistryText(const RegistryHives& hives) {
   std::string out(kHeader);
   out += "\n\n";
-  AppendKey(out, ToUtf8(hives.currentUser.Name()), hives.currentUser, true);
-  AppendKey(out, ToUtf8(hives.classesRoot.Name()), hives.classesRoot, true);
+  AppendKey(out, Utf16ToUtf8(hives.currentUser.Name()), hives.currentUser, true);
+  AppendKey(out, Utf16ToUtf8(hives.classesRoot.Name()), hives.classesRoot, true);
   return out;
 }

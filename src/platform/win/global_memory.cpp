@@ -2,8 +2,9 @@
 
 #include <new>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/win/handle_table.h"
 
 namespace {
 
@@ -12,27 +13,8 @@ struct Block {
   int locks = 0;
 };
 
-class BlockTable {
- public:
-  Block* Find(HGLOBAL memory) {
-    auto it = blocks_.find(HandleNumber(memory));
-    return it == blocks_.end() ? nullptr : &it->second;
-  }
-  HGLOBAL Add(Block block) {
-    DWORD number = nextNumber_++;
-    blocks_.emplace(number, std::move(block));
-    return HandleFromNumber<HGLOBAL>(number);
-  }
-  void Remove(HGLOBAL memory) { blocks_.erase(HandleNumber(memory)); }
-  long Count() const { return static_cast<long>(blocks_.size()); }
-
- private:
-  std::unordered_map<DWORD, Block> blocks_;
-  DWORD nextNumber_ = 1;
-};
-
-BlockTable& Blocks() {
-  static BlockTable table;
+HandleTable<HGLOBAL, Block>& Blocks() {
+  static HandleTable<HGLOBAL, Block> table;
   return table;
 }
 

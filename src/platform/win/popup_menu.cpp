@@ -1,7 +1,8 @@
 #include "platform/win/popup_menu.h"
 
-#include <unordered_map>
 #include <utility>
+
+#include "platform/win/handle_table.h"
 
 namespace {
 
@@ -17,27 +18,8 @@ struct MenuRecord {
   HMENU owner = nullptr;  // the menu this one is a submenu of
 };
 
-class MenuTable {
- public:
-  MenuRecord* Find(HMENU menu) {
-    auto it = menus_.find(HandleNumber(menu));
-    return it == menus_.end() ? nullptr : &it->second;
-  }
-  HMENU Add() {
-    DWORD number = nextNumber_++;
-    menus_.emplace(number, MenuRecord());
-    return HandleFromNumber<HMENU>(number);
-  }
-  void Remove(HMENU menu) { menus_.erase(HandleNumber(menu)); }
-  long Count() const { return static_cast<long>(menus_.size()); }
-
- private:
-  std::unordered_map<DWORD, MenuRecord> menus_;
-  DWORD nextNumber_ = 1;
-};
-
-MenuTable& Menus() {
-  static MenuTable table;
+HandleTable<HMENU, MenuRecord>& Menus() {
+  static HandleTable<HMENU, MenuRecord> table;
   return table;
 }
 
@@ -83,7 +65,7 @@ bool CanBeChosen(const std::vector<ShownMenuItem>& items, UINT_PTR id) {
 
 }  // namespace
 
-HMENU CreatePopupMenu() { return Menus().Add(); }
+HMENU CreatePopupMenu() { return Menus().Add(MenuRecord()); }
 
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
   MenuRecord* record = Menus().Find(menu);

@@ -1,11 +1,11 @@
 #include "platform/win/window.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/com/com_ptr.h"
+#include "platform/win/handle_table.h"
 #include "platform/win/hosted_control.h"
 
 namespace {
@@ -20,30 +20,8 @@ struct WindowRecord {
   ComPtr<IUnknown> hostedControl;
 };
 
-class WindowTable {
- public:
-  WindowRecord* Find(HWND window) {
-    auto it = windows_.find(HandleNumber(window));
-    return it == windows_.end() ? nullptr : &it->second;
-  }
-
-  HWND Add(WindowRecord record) {
-    DWORD number = nextNumber_++;
-    windows_.emplace(number, std::move(record));
-    return HandleFromNumber<HWND>(number);
-  }
-
-  // The record dies after the table is whole again: what it releases may call back in.
-  void Remove(HWND window) { auto record = windows_.extract(HandleNumber(window)); }
-  long Count() const { return static_cast<long>(windows_.size()); }
-
- private:
-  std::unordered_map<DWORD, WindowRecord> windows_;
-  DWORD nextNumber_ = 1;
-};
-
-WindowTable& Windows() {
-  static WindowTable table;
+HandleTable<HWND, WindowRecord>& Windows() {
+  static HandleTable<HWND, WindowRecord> table;
   return table;
 }
 

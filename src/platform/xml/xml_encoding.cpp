@@ -1,7 +1,7 @@
 #include "platform/xml/xml_encoding.h"
 
 #include "platform/crt/ansi_code_page.h"
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/crt/hex_digit.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -147,13 +149,7 @@ class XmlTextCheck {
     if (digits.empty()) return false;
     unsigned long value = 0;
     for (char d : digits) {
-      int digit = -1;
-      if (d >= '0' && d <= '9')
-        digit = d - '0';
-      else if (hex && d >= 'a' && d <= 'f')
-        digit = d - 'a' + 10;
-      else if (hex && d >= 'A' && d <= 'F')
-        digit = d - 'A' + 10;
+      const int digit = hex ? HexDigitValue(d) : (d >= '0' && d <= '9' ? d - '0' : -1);
       if (digit < 0) return false;
       value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
       if (value > 0x10FFFF) return false;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/xml/xml_utf.h"
+#include "platform/crt/utf8.h"
 
 namespace {
 

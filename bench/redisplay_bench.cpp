@@ -1,0 +1,60 @@
+// The redisplay of every stored cell (Recalculate of all rows) of loaded content: chains of
+// references, which must cost time linear in their length, and a sheet with totals.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "control/module.h"
+#include "hosted/grid/grid_control_object.h"
+#include "model/cell.h"
+#include "model/workpaper.h"
+#include "sheet_content.h"
+
+namespace {
+
+// Content loaded through the model's SetContent road over a standalone grid, without the
+// automatic sizing, which has no part in a redisplay.
+class LoadedWorkpaper : public Workpaper {
+ public:
+  explicit LoadedWorkpaper(const std::u16string& content) {
+    ModuleStart();
+    ComPtr<IGridControl> grid;
+    GridControl::CreateInstance(nullptr, IGridControl::iid, grid.put_void());
+    SetGrid(grid);
+    enableAutoSize_ = 0;
+    bstr_t text(content);
+    BSTR raw = text.raw();
+    if (FAILED(LoadContent(&raw))) std::fprintf(stderr, "the content did not load\n");
+  }
+  // Every stored cell displayed without sharing formula results, for comparison.
+  void DisplayUncached() {
+    for (Cell& cell : cells_) cell.Display(Grid());
+  }
+};
+
+void RedisplayChain(benchmark::State& state, bool down) {
+  LoadedWorkpaper paper(ChainContent(static_cast<int>(state.range(0)), down));
+  for (auto _ : state) paper.Recalculate(-1);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RedisplayChainDown(benchmark::State& state) { RedisplayChain(state, true); }
+void BM_RedisplayChainUp(benchmark::State& state) { RedisplayChain(state, false); }
+BENCHMARK(BM_RedisplayChainDown)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedisplayChainUp)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_RedisplaySheet(benchmark::State& state) {
+  LoadedWorkpaper paper(SheetContent());
+  for (auto _ : state) paper.Recalculate(-1);
+}
+BENCHMARK(BM_RedisplaySheet)->Unit(benchmark::kMillisecond);
+
+void BM_RedisplaySheetUncached(benchmark::State& state) {
+  LoadedWorkpaper paper(SheetContent());
+  for (auto _ : state) paper.DisplayUncached();
+}
+BENCHMARK(BM_RedisplaySheetUncached)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+// SetContent of the 10,000 x 20 sheet through an activated control, from the text to the
+// displayed grid, against parsing the same text with pugixml and visiting every element and
+// attribute once; with the peak memory of each beside the memory of the parsed document.
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+
+#include "allocation_counter.h"
+#include "control/itabvine.h"
+#include "control/module.h"
+#include "control/ole_activation.h"
+#include "platform/com/class_table.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/persist.h"
+#include "platform/win/window.h"
+#include "sheet_content.h"
+
+namespace {
+
+const std::u16string& Sheet() {
+  static const std::u16string text = SheetContent();
+  return text;
+}
+
+// A control created through its class factory, initialised new and activated in a host
+// window, as a host holds it.
+class HostedControl {
+ public:
+  HostedControl() {
+    ModuleStart();
+    ComPtr<IClassFactory> factory;
+    CoGetClassObject(CLSID_Tabvine, IID_IClassFactory, factory.put_void());
+    factory->CreateInstance(nullptr, ITabvine::iid, control_.put_void());
+    control_.As<IPersistStreamInit>()->InitNew();
+    const RECT rect{0, 0, 800, 600};
+    host_ = CreateStandInWindow(nullptr, rect, nullptr);
+    control_.As<IOleObject>()->InPlaceActivate(host_, rect);
+  }
+  ~HostedControl() {
+    control_.As<IOleInPlaceObject>()->InPlaceDeactivate();
+    control_.Release();
+    DestroyWindow(host_);
+  }
+  HostedControl(const HostedControl&) = delete;
+  HostedControl& operator=(const HostedControl&) = delete;
+
+  HRESULT SetContent(const std::u16string& text) {
+    bstr_t content(text);
+    BSTR raw = content.raw();
+    return control_->SetContent(&raw);
+  }
+
+ private:
+  ComPtr<ITabvine> control_;
+  HWND host_ = nullptr;
+};
+
+// Parses the text as the control receives it (UTF-16) and touches every element and
+// attribute once; answers how many there were.
+size_t ParseAndVisit(pugi::xml_document& document, const std::u16string& text) {
+  document.load_buffer(text.data(), text.size() * sizeof(char16_t), pugi::parse_default, pugi::encoding_utf16_le);
+  size_t visited = 0;
+  struct Visitor : pugi::xml_tree_walker {
+    size_t* count;
+    bool for_each(pugi::xml_node& node) override {
+      *count += 1;
+      for (pugi::xml_attribute attribute : node.attributes()) *count += attribute.value()[0] != '\0' ? 1 : 0;
+      return true;
+    }
+  } visitor;
+  visitor.count = &visited;
+  document.traverse(visitor);
+  return visited;
+}
+
+void BM_PugixmlParseSheet(benchmark::State& state) {
+  const std::u16string& text = Sheet();
+  for (auto _ : state) {
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(ParseAndVisit(document, text));
+  }
+  const size_t before = AllocationCounter::Current();
+  AllocationCounter::ResetPeak();
+  {
+    pugi::xml_document document;
+    ParseAndVisit(document, text);
+    state.counters["document_MB"] = static_cast<double>(AllocationCounter::Current() - before) / 1e6;
+  }
+  state.counters["peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
+}
+BENCHMARK(BM_PugixmlParseSheet)->Unit(benchmark::kMillisecond);
+
+void BM_SetContentSheet(benchmark::State& state) {
+  const std::u16string& text = Sheet();
+  HostedControl control;
+  // The first load, into an empty control, is the one whose memory counts.
+  const size_t before = AllocationCounter::Current();
+  AllocationCounter::ResetPeak();
+  if (FAILED(control.SetContent(text))) std::fprintf(stderr, "SetContent failed\n");
+  state.counters["peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
+  state.counters["held_MB"] = static_cast<double>(AllocationCounter::Current() - before) / 1e6;
+  for (auto _ : state) control.SetContent(text);
+}
+BENCHMARK(BM_SetContentSheet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

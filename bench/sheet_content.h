@@ -1,0 +1,50 @@
+// Content texts for the benchmarks, built as a host would hand them to SetContent.
+#pragma once
+#include <string>
+
+inline std::u16string WidenAscii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// One column of `rows` cells. Down: row 0 holds 1 and every other row the row above plus 1, so
+// each formula refers to the one displayed before it. Up: each row but the last refers to the
+// row below, the last holds 1.
+inline std::u16string ChainContent(int rows, bool down) {
+  std::string xml = "<G NC=\"1\" NR=\"" + std::to_string(rows) + "\"><Cols><C N=\"0\"/></Cols><Rows>";
+  for (int r = 0; r < rows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
+  xml += "</Rows><Cells>";
+  const int end = down ? 0 : rows - 1;
+  for (int r = 0; r < rows; ++r) {
+    const std::string row = std::to_string(r);
+    if (r == end) {
+      xml += "<CL R=\"" + row + "\" C=\"0\" V=\"1\"/>";
+    } else {
+      xml += "<CL R=\"" + row + "\" C=\"0\" M=\"ROW(" + std::to_string(down ? r - 1 : r + 1) + ")+1\"/>";
+    }
+  }
+  return WidenAscii(xml + "</Cells></G>");
+}
+
+// 10,000 rows of 18 numbers with 2 decimals, a product column (the first two numbers times
+// each other), a row total (the 18 numbers and the product) and below them a totals row that
+// adds up each column.
+inline constexpr int kSheetRows = 10000;
+inline constexpr int kSheetColumns = 20;
+
+inline std::u16string SheetContent() {
+  constexpr int numbers = kSheetColumns - 2;
+  std::string xml = "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(kSheetRows + 1) +
+                    "\" SZ=\"0\"><Cols>";
+  for (int c = 0; c < numbers; ++c) xml += "<C N=\"" + std::to_string(c) + "\" DE=\"2\"><L>Amount</L></C>";
+  xml += "<C N=\"" + std::to_string(numbers) + "\" DE=\"2\" M=\"COL(0)*COL(1)\"><L>Product</L></C>";
+  xml += "<C N=\"" + std::to_string(numbers + 1) + "\" DE=\"2\" M=\"SUM(0:" + std::to_string(numbers + 1) +
+         ")\"><L>Total</L></C></Cols><Rows>";
+  for (int r = 0; r < kSheetRows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
+  xml += "<R N=\"" + std::to_string(kSheetRows) + "\" M=\"SUM(0:" + std::to_string(kSheetRows) + ")\"/></Rows><Cells>";
+  for (int r = 0; r < kSheetRows; ++r) {
+    for (int c = 0; c < numbers; ++c) {
+      const int quarters = (r * 37 + c * 11) % 4000;
+      xml += "<CL R=\"" + std::to_string(r) + "\" C=\"" + std::to_string(c) + "\" V=\"" +
+             std::to_string(quarters / 4) + "." + std::to_string(quarters % 4 * 25) + "\"/>";
+    }
+  }
+  return WidenAscii(xml + "</Cells></G>");
+}

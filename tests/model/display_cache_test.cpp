@@ -1,0 +1,285 @@
+// The redisplay shares formula results within one Recalculate; every shown text must still be
+// what the uncached display gives. Random sheets are built twice from one seed: one is shown
+// by Recalculate, the other cell by cell through Cell::Display without a cache, in store order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/evaluation_scope.h"
+#include "model/display_fixture.h"
+
+namespace {
+
+std::u16string Number(LONG n) { return VarStrFromI4(n); }
+
+// A random sheet: columns and rows with formulas, types and decimals, outline rows, and cells
+// with values and formulas of every sort, upper and lower case, right and wrong.
+class RandomSheet {
+ public:
+  explicit RandomSheet(uint32_t seed) : random_(seed) {
+    rows_ = Pick(2, 9);
+    cols_ = Pick(1, 6);
+  }
+  LONG Rows() const { return rows_; }
+  LONG Columns() const { return cols_; }
+
+  void Build(DisplayPaper& paper) {
+    for (LONG c = 0; c < cols_; ++c) {
+      std::u16string xml = u"<C N='" + Number(c) + u"' DE='" + Number(Pick(0, 3)) + u"'";
+      if (Chance(0.3)) xml += u" D='" + std::u16string(Pick(0, 1) ? u"Calc" : u"Text") + u"'";
+      if (Chance(0.3)) xml += u" M='" + Formula(0) + u"'";
+      paper.AddColumn(xml + u"/>");
+    }
+    // Rows in a shuffled grid order, so that store order is not model order.
+    std::vector<LONG> numbers(static_cast<size_t>(rows_));
+    for (LONG r = 0; r < rows_; ++r) numbers[static_cast<size_t>(r)] = r;
+    std::shuffle(numbers.begin(), numbers.end(), random_);
+    std::vector<Row*> rows;
+    for (LONG number : numbers) {
+      std::u16string xml = u"<R N='" + Number(number) + u"'";
+      if (Chance(0.2)) xml += u" M='" + Formula(1) + u"'";
+      if (Chance(0.2)) xml += u" DE='" + Number(Pick(0, 2)) + u"'";
+      if (Chance(0.25)) xml += u" SP='1'";
+      if (Chance(0.25)) xml += u" CS='1'";
+      if (Chance(0.3)) xml += u" S='1'";
+      Row& row = paper.AddRow(xml + u"/>");
+      if (!rows.empty() && Chance(0.7)) row.SetOutlineParent(rows[static_cast<size_t>(Pick(0, static_cast<LONG>(rows.size()) - 1))]);
+      if (Chance(0.5)) paper.TheGrid().PutGridRowOutlineState(row.GetGridRow(), 2);
+      rows.push_back(&row);
+    }
+    for (LONG r = 0; r < rows_; ++r) {
+      for (LONG c = 0; c < cols_; ++c) {
+        if (Chance(0.25)) continue;
+        Cell& cell = paper.InsertAt(r, c);
+        if (Chance(0.5)) cell.SetFormula(bstr_t(Formula(2)));
+        if (Chance(0.3)) cell.SetNumber(Pick(-2000, 2000) / 4.0, false);
+        if (Chance(0.3)) cell.SetCalcValue(Pick(-50, 50), false);
+        if (Chance(0.1)) cell.SetNull(true);
+        if (Chance(0.1)) cell.SetDirty(true);
+      }
+    }
+  }
+
+ private:
+  LONG Pick(LONG low, LONG high) { return std::uniform_int_distribution<LONG>(low, high)(random_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+  // A reference number: mostly inside the sheet, sometimes one beyond.
+  std::u16string Index(LONG count) { return Number(Pick(0, count)); }
+
+  std::u16string Formula(int origin) {
+    switch (Pick(0, 12)) {
+      case 0:
+        return Chance(0.5) ? u"clear" : u"CLEAR";
+      case 1:
+        return u"";
+      default:
+        return Expression(origin, 0);
+    }
+  }
+
+  std::u16string Expression(int origin, int depth) {
+    std::u16string text = Operand(origin, depth);
+    if (depth < 3 && Chance(0.5)) {
+      static constexpr char16_t kOperators[] = u"*+-/";
+      text += Chance(0.15) ? u" " : u"";
+      text += kOperators[Pick(0, 3)];
+      text += Chance(0.15) ? u" " : u"";
+      text += Expression(origin, depth + 1);
+    }
+    return text;
+  }
+
+  std::u16string Operand(int origin, int depth) {
+    switch (Pick(0, 13)) {
+      case 0:
+        return Number(Pick(0, 20));
+      case 1:
+        return u"2.5";
+      case 2:
+        return u"-3";
+      case 3:
+        return depth < 3 ? u"(" + Expression(origin, depth + 1) + u")" : u"7";
+      case 4:
+      case 5:
+        return u"ROW(" + Index(rows_) + u")";
+      case 6:
+        return u"COL(" + Index(cols_) + u")";
+      case 7:
+      case 8:
+        return u"CELL(" + Index(rows_) + u"," + Index(cols_) + u")";
+      case 9:
+        return Sum(origin);
+      case 10:
+        return u"row(" + Index(rows_) + u")";
+      case 11:
+        return u"cell(" + Index(rows_) + u"," + Index(cols_) + u")";
+      case 12:
+        return origin == 2 ? u"sum(" + std::u16string(Chance(0.5) ? u"c" : u"r") + u"0:2)" : u"Sum(0:1)";
+      default:
+        return Chance(0.5) ? u"x(1)" : u"ROWS(1)";
+    }
+  }
+
+  std::u16string Sum(int origin) {
+    std::u16string direction;
+    if (origin == 2) direction = Chance(0.5) ? u"C" : u"R";
+    const LONG bound = direction == u"R" || origin == 1 ? rows_ : cols_;
+    const LONG start = Pick(0, bound);
+    return u"SUM(" + direction + Number(start) + u":" + Number(Pick(0, bound - start + 1)) + u")";
+  }
+
+  std::mt19937 random_;
+  LONG rows_;
+  LONG cols_;
+};
+
+// Everything the two displays wrote, cell by cell over the whole grid.
+std::vector<std::u16string> GridTexts(DisplayPaper& paper) {
+  IGridControl& grid = paper.TheGrid();
+  std::vector<std::u16string> texts;
+  for (LONG r = 0; r < grid.GetGridRowCount(); ++r) {
+    for (LONG c = 0; c < grid.GetGridColumnCount(); ++c) texts.push_back(grid.GetGridCellText(r, c).str());
+  }
+  return texts;
+}
+
+void DisplayUncached(DisplayPaper& paper) {
+  for (Cell& cell : paper.Cells()) cell.Display(paper.TheGrid());
+}
+
+std::string Describe(DisplayPaper& paper) {
+  std::string text;
+  for (const Cell& cell : paper.Cells()) {
+    text += "(" + std::to_string(cell.GetGXRow()) + "," + std::to_string(cell.GetGXCol()) + ") " +
+            Ascii(cell.GetFormula().view()) + "\n";
+  }
+  return text;
+}
+
+TEST(CachedRedisplay, ShowsWhatTheUncachedDisplayShowsOnRandomSheets) {
+  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+    RandomSheet shape(seed);
+    DisplayPaper cached(shape.Rows(), shape.Columns());
+    DisplayPaper uncached(shape.Rows(), shape.Columns());
+    RandomSheet(seed).Build(cached);
+    RandomSheet(seed).Build(uncached);
+    const std::string before = Describe(cached);
+    // The second round meets every displayed formula upper-cased.
+    for (int round = 0; round < 2; ++round) {
+      cached.Recalculate(-1);
+      DisplayUncached(uncached);
+      ASSERT_EQ(GridTexts(cached), GridTexts(uncached)) << "seed " << seed << " round " << round << "\n" << before;
+      ASSERT_EQ(Describe(cached), Describe(uncached)) << "seed " << seed;
+    }
+  }
+}
+
+constexpr LONG kLimit = EvaluationScope::kMaxNesting;
+
+// One column of `length` rows whose formulas the test gives; 0 decimals.
+class LongSheet : public testing::Test {
+ protected:
+  void Make(LONG length) {
+    cached_ = std::make_unique<DisplayPaper>(length, 1);
+    uncached_ = std::make_unique<DisplayPaper>(length, 1);
+    for (DisplayPaper* paper : {cached_.get(), uncached_.get()}) {
+      paper->AddPlainColumns(1);
+      paper->AddPlainRows(length);
+    }
+  }
+  void SetFormula(LONG row, const std::u16string& formula) {
+    for (DisplayPaper* paper : {cached_.get(), uncached_.get()}) paper->InsertAt(row, 0).SetFormula(bstr_t(formula));
+  }
+  std::u16string Cached(LONG row) { return cached_->Shown(*cached_->FindCellByGXLoc(row, 0)); }
+  std::u16string Shown(LONG value) { return cached_->FindCellByGXLoc(0, 0)->FormatNumber(value).str(); }
+  // The uncached display of one cell; the formulas are upper case, so order plays no part.
+  std::u16string Uncached(LONG row) {
+    Cell& cell = *uncached_->FindCellByGXLoc(row, 0);
+    cell.Display(uncached_->TheGrid());
+    return uncached_->Shown(cell);
+  }
+  std::unique_ptr<DisplayPaper> cached_;
+  std::unique_ptr<DisplayPaper> uncached_;
+};
+
+// Row k holds ROW(k - 1)+1: its display nests k referenced formulas.
+TEST_F(LongSheet, AChainDownTheStoreGivesErrorBeyondTheNestingLimit) {
+  const LONG length = kLimit + 200;
+  Make(length);
+  SetFormula(0, u"1");
+  for (LONG k = 1; k < length; ++k) SetFormula(k, u"ROW(" + Number(k - 1) + u")+1");
+  cached_->Recalculate(-1);
+  for (LONG k = 0; k < length; ++k) {
+    ASSERT_EQ(Cached(k), k <= kLimit ? Shown(k + 1) : u"ERROR") << k;
+  }
+  for (LONG k : {LONG{0}, kLimit - 1, kLimit, kLimit + 1, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+}
+
+// Row k holds ROW(k + 1)+1, so the first rows displayed are the deepest.
+TEST_F(LongSheet, AChainUpTheStoreGivesErrorBeyondTheNestingLimit) {
+  const LONG length = 2 * kLimit + 300;
+  Make(length);
+  for (LONG k = 0; k + 1 < length; ++k) SetFormula(k, u"ROW(" + Number(k + 1) + u")+1");
+  SetFormula(length - 1, u"1");
+  cached_->Recalculate(-1);
+  for (LONG k = 0; k < length; ++k) {
+    const LONG depth = length - 1 - k;
+    ASSERT_EQ(Cached(k), depth <= kLimit ? Shown(depth + 1) : u"ERROR") << k;
+  }
+  const LONG edge = length - 1 - kLimit;
+  for (LONG k : {LONG{0}, edge - 1, edge, edge + 1, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+}
+
+// Groups count towards the limit as references do: (ROW(k - 1)+1) nests two levels a row.
+TEST_F(LongSheet, GroupsAndReferencesShareTheNestingLimit) {
+  const LONG length = kLimit / 2 + 100;
+  Make(length);
+  SetFormula(0, u"((1))");
+  for (LONG k = 1; k < length; ++k) SetFormula(k, u"(ROW(" + Number(k - 1) + u")+1)");
+  cached_->Recalculate(-1);
+  for (LONG k = kLimit / 2 - 3; k < kLimit / 2 + 3; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+  EXPECT_EQ(Cached(kLimit / 2 + 50), u"ERROR");
+}
+
+// Every row refers to a random row, within reach or not, through a random number of groups;
+// cycles and paths longer than the limit are frequent.
+TEST_F(LongSheet, RandomLongReferencesShowWhatTheUncachedDisplayShows) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    std::mt19937 random(seed);
+    const LONG length = kLimit + 400;
+    Make(length);
+    for (LONG k = 0; k < length; ++k) {
+      const LONG roll = std::uniform_int_distribution<LONG>(0, 99)(random);
+      LONG target = roll < 45 ? k - 1 : roll < 90 ? k + 1 : std::uniform_int_distribution<LONG>(0, length - 1)(random);
+      if (roll == 99 || target < 0 || target >= length) {
+        SetFormula(k, u"5");
+        continue;
+      }
+      const int groups = std::uniform_int_distribution<int>(0, 2)(random);
+      SetFormula(k, std::u16string(groups, u'(') + u"ROW(" + Number(target) + u")" + std::u16string(groups, u')') + u"+1");
+    }
+    cached_->Recalculate(-1);
+    std::uniform_int_distribution<LONG> anyRow(0, length - 1);
+    for (int sample = 0; sample < 60; ++sample) {
+      const LONG k = anyRow(random);
+      ASSERT_EQ(Cached(k), Uncached(k)) << "seed " << seed << " row " << k;
+    }
+  }
+}
+
+// A cycle through more formulas than the limit: walks stop at the limit inside each other.
+TEST_F(LongSheet, ACycleLongerThanTheLimitIsErrorEverywhere) {
+  const LONG length = kLimit + 100;
+  Make(length);
+  for (LONG k = 0; k < length; ++k) SetFormula(k, u"ROW(" + Number((k + 1) % length) + u")+1");
+  cached_->Recalculate(-1);
+  for (LONG k = 0; k < length; ++k) ASSERT_EQ(Cached(k), u"ERROR") << k;
+  for (LONG k : {LONG{0}, length / 2}) EXPECT_EQ(Uncached(k), u"ERROR");
+}
+
+}  // namespace
