@@ -1,6 +1,7 @@
 #include "platform/xml/xml_document.h"
 
 #include "platform/com/class_table.h"
+#include "platform/crt/utf8.h"
 #include "platform/xml/xml_encoding.h"
 #include "platform/xml/xml_location.h"
 #include "platform/xml/xml_utf.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/com/com_object.h"
+#include "platform/crt/utf8.h"
 #include "platform/xml/xml_node.h"
 #include "platform/xml/xml_node_list.h"
 #include "platform/xml/xml_utf.h"
