@@ -18,6 +18,7 @@
 #include <new>
 
 #include "control/cell_input_validation.h"
+#include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
 #include "model/cell.h"
 #include "platform/com/com_error.h"
@@ -200,16 +201,7 @@ HRESULT CTabvineCtl::OnGridEvent(DISPID id, DISPPARAMS* params) {
   if (!entry->handler) return DISP_E_MEMBERNOTFOUND;
   // A host may let the control go from inside an event that a handler fires.
   ComPtr<ITabvine> keepAlive(this);
-  try {
-    entry->handler(*this, GridEventArguments(params));
-    return S_OK;
-  } catch (const ComError& error) {
-    return error.Error();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
+  return AtMethodBoundary([&] { entry->handler(*this, GridEventArguments(params)); });
 }
 
 void CTabvineCtl::OnGridEvent43() {}

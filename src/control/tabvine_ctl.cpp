@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "control/grid_event_sink.h"
+#include "control/method_boundary.h"
 #include "model/column.h"
 #include "model/row.h"
 #include "platform/com/class_table.h"
@@ -15,21 +16,6 @@
 #include "resources/dialog_103.h"
 
 namespace {
-
-// The control's methods and handlers end here: whatever was raised becomes a result code.
-template <class Operation>
-HRESULT AtBoundary(Operation&& operation) {
-  try {
-    operation();
-    return S_OK;
-  } catch (const ComError& error) {
-    return error.Error();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
 
 ComPtr<IXMLDOMDocument> NewContentDocument() {
   CLSID clsid;
@@ -60,7 +46,7 @@ HRESULT CTabvineCtl::CreateInstance(IUnknown* outer, REFIID riid, void** object)
   *object = nullptr;
   if (outer && riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   CTabvineCtl* control = nullptr;
-  if (HRESULT hr = AtBoundary([&] { control = new CTabvineCtl(outer); }); FAILED(hr)) return hr;
+  if (HRESULT hr = AtMethodBoundary([&] { control = new CTabvineCtl(outer); }); FAILED(hr)) return hr;
   IUnknown* inner = control->NonDelegatingUnknown();
   inner->AddRef();
   HRESULT hr = inner->QueryInterface(riid, object);
@@ -156,7 +142,7 @@ LRESULT CTabvineCtl::HandleDialogMessage(HWND dialog, UINT message, WPARAM wPara
   return 0;
 }
 
-void CTabvineCtl::OnInitDialog(HWND dialog) { AtBoundary([&] { SetUpHostedControls(dialog); }); }
+void CTabvineCtl::OnInitDialog(HWND dialog) { AtMethodBoundary([&] { SetUpHostedControls(dialog); }); }
 
 void CTabvineCtl::SetUpHostedControls(HWND dialog) {
   gridWindow_ = GetDlgItem(dialog, IDC_GRID);
@@ -206,7 +192,7 @@ void CTabvineCtl::OnSize(WPARAM sizeType, LONG width, LONG height) {
 // Leaving the control while a cell is being edited ends the edit on that cell.
 void CTabvineCtl::OnKillFocus() {
   if (!grid_) return;
-  AtBoundary([&] {
+  AtMethodBoundary([&] {
     IGridControl& grid = Grid();
     if (grid.GetGridEditingState() == 0) return;
     const LONG row = grid.GetGridCurrentRow();
@@ -236,7 +222,7 @@ HRESULT CTabvineCtl::InPlaceActivate(HWND parent, const RECT& rect) {
     return S_OK;
   }
   if (!IsWindow(parent)) return E_INVALIDARG;
-  return AtBoundary([&] {
+  return AtMethodBoundary([&] {
     auto handler = [this](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
       return HandleDialogMessage(dialog, message, wParam, lParam, handled);
     };
@@ -371,12 +357,12 @@ HRESULT CTabvineCtl::SetInterfaceSafetyOptions(REFIID riid, DWORD optionSetMask,
 
 HRESULT CTabvineCtl::get_NumRows(LONG* value) {
   if (!value) return E_POINTER;
-  return AtBoundary([&] { *value = Grid().GetGridRowCount(); });
+  return AtMethodBoundary([&] { *value = Grid().GetGridRowCount(); });
 }
 
 // The grid keeps at least one row; the member holds what the grid then answers.
 HRESULT CTabvineCtl::put_NumRows(LONG value) {
-  return AtBoundary([&] {
+  return AtMethodBoundary([&] {
     Grid().PutGridRowCount(std::max<LONG>(value, 1));
     numRows_ = Grid().GetGridRowCount();
   });
@@ -384,11 +370,11 @@ HRESULT CTabvineCtl::put_NumRows(LONG value) {
 
 HRESULT CTabvineCtl::get_NumColumns(LONG* value) {
   if (!value) return E_POINTER;
-  return AtBoundary([&] { *value = Grid().GetGridColumnCount(); });
+  return AtMethodBoundary([&] { *value = Grid().GetGridColumnCount(); });
 }
 
 HRESULT CTabvineCtl::put_NumColumns(LONG value) {
-  return AtBoundary([&] {
+  return AtMethodBoundary([&] {
     Grid().PutGridColumnCount(std::max<LONG>(value, 1));
     numColumns_ = Grid().GetGridColumnCount();
   });

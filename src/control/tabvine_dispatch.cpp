@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
 #include "platform/com/com_error.h"
 #include "resources/type_library.h"
@@ -323,17 +324,11 @@ HRESULT TabvineDispatch::Invoke(DISPID id, REFIID riid, WORD flags, DISPPARAMS* 
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (!NamedArgumentsAllowed(*member, *params)) return DISP_E_NONAMEDARGS;
   if (params->cArgs != member->ArgumentCount()) return DISP_E_BADPARAMCOUNT;
-  try {
+  return AtMethodBoundary([&] {
     Arguments arguments;
     if (HRESULT hr = arguments.Coerce(*member, *params, argError); FAILED(hr)) return hr;
     return CallMember(target_, BindingOf(*member), arguments, result, exception);
-  } catch (const ComError& error) {
-    return error.Error();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

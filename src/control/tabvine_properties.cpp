@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
 #include "model/cell.h"
 #include "model/column.h"
@@ -14,21 +15,6 @@
 #include "platform/com/com_error.h"
 
 namespace {
-
-// What the member's work raises becomes its result.
-template <class Operation>
-HRESULT Guarded(Operation&& operation) {
-  try {
-    operation();
-    return S_OK;
-  } catch (const ComError& error) {
-    return error.Error();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
 
 template <class T>
 HRESULT Answer(T* out, T value) {
@@ -47,7 +33,7 @@ HRESULT AnswerText(BSTR* out, std::u16string_view text) {
 }
 
 HRESULT StoreText(bstr_t& member, BSTR value) {
-  return Guarded([&] { member = bstr_t(BstrView(value)); });
+  return AtMethodBoundary([&] { member = bstr_t(BstrView(value)); });
 }
 
 constexpr LONG kTrue = -1;
@@ -81,12 +67,12 @@ bstr_t MemberValueOf(const std::map<bstr_t, std::vector<bstr_t>>& definitions, c
 
 HRESULT CTabvineCtl::get_Enabled(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  return Guarded([&] { *value = Grid().GetGridEnabled(); });
+  return AtMethodBoundary([&] { *value = Grid().GetGridEnabled(); });
 }
 
 // The member keeps the value for persistence; the grid's own value is what get answers.
 HRESULT CTabvineCtl::put_Enabled(VARIANT_BOOL value) {
-  return Guarded([&] {
+  return AtMethodBoundary([&] {
     Grid().PutGridEnabled(value);
     enabled_ = value;
   });
@@ -272,7 +258,7 @@ HRESULT CTabvineCtl::get_CellMemberValue(LONG row, LONG col, BSTR memberName, BS
 
 // One item per id: a second call with the same id replaces the text.
 HRESULT CTabvineCtl::AddCustomContextMenuItem(BSTR menuName, LONG uniqueMenuID) {
-  return Guarded([&] { customMenuItems_[uniqueMenuID] = bstr_t(BstrView(menuName)); });
+  return AtMethodBoundary([&] { customMenuItems_[uniqueMenuID] = bstr_t(BstrView(menuName)); });
 }
 
 HRESULT CTabvineCtl::SetCompressedContent(BSTR*) { return E_FAIL; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
 #include "exchange/column_codes.h"
 #include "model/cell.h"
@@ -139,15 +140,8 @@ ComPtr<IXMLDOMDocument> BuildChangedContent(const Workpaper& workpaper) {
 HRESULT CTabvineCtl::get_ChangedContent(LONG vartype, VARIANT* value) {
   if (!value) return E_POINTER;
   const int64_t start = CrtClock();
-  try {
-    HandOut(BuildChangedContent(*this), vartype, value);
-  } catch (const ComError& error) {
-    return error.Error();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
+  if (HRESULT hr = AtMethodBoundary([&] { HandOut(BuildChangedContent(*this), vartype, value); }); FAILED(hr))
+    return hr;
   // Nothing can fail from here on, so the flags go only with a result handed out.
   ClearDirtyFlags(cells_);
   executionTime_ = ClockTicksToMilliseconds(CrtClock() - start);
