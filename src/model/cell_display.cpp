@@ -21,7 +21,7 @@ constexpr size_t kMaxDisplayLength = 255;
 // The colour of a calculated value: blue as a Windows colour value.
 constexpr LONG kCalcValueColour = 0xFF0000;
 
-constexpr std::u16string_view kErrorText = u"ERROR";
+constexpr std::string_view kErrorText = "ERROR";
 
 enum CheckState : LONG { kNoCheck = 0, kTicked = 1, kUnticked = 2 };
 
@@ -72,6 +72,22 @@ void FillZeros(std::string& shown, bool hasPoint, int64_t missing) {
   if (space > 0) shown.append(static_cast<size_t>(std::min(missing, space)), '0');
 }
 
+// strcmp of the wide text, in the narrow code page (a surrogate pair is one "?"), with the
+// narrow one: each ends at its first zero.
+int CompareAsCStrings(std::u16string_view wide, std::string_view narrow) {
+  size_t i = 0;
+  for (size_t j = 0;; ++j) {
+    int a = 0;
+    if (i < wide.size()) {
+      const char16_t c = wide[i++];
+      if ((c & 0xFC00) == 0xD800 && i < wide.size() && (wide[i] & 0xFC00) == 0xDC00) ++i;
+      a = static_cast<unsigned char>(AnsiChar(c));
+    }
+    const int b = j < narrow.size() ? static_cast<unsigned char>(narrow[j]) : 0;
+    if (a != b || a == 0) return a - b;
+  }
+}
+
 bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.GetCS(); }
 
 }  // namespace
@@ -98,7 +114,9 @@ bstr_t Cell::FormatNumber(double value) const {
     if (zeroFill && given < decimals_) FillZeros(shown, point != std::string::npos, decimals_ - given);
   }
   shown += negative ? ')' : ' ';
-  return bstr_t(FromAnsi(shown));
+  char16_t wide[kMaxDisplayLength];
+  for (size_t i = 0; i < shown.size(); ++i) wide[i] = UnicodeChar(shown[i]);
+  return bstr_t(std::u16string_view(wide, shown.size()));
 }
 
 void Cell::ShowNumber(IGridControl& grid) const {
@@ -125,11 +143,11 @@ void Cell::ShowCheckBox(IGridControl& grid) const {
 void Cell::ShowFormula(IGridControl& grid, FormulaResultCache* cache) const {
   bstr_t shown(u"");
   if (!formula_.empty()) {
-    const bstr_t result = cache ? bstr_t(FromAnsi(cache->ResultFor(*this))) : EvaluateFormula(formula_);
+    const std::string result = cache ? cache->ResultFor(*this) : ToAnsi(EvaluateFormula(formula_).view());
     if (result == kErrorText) {
-      shown = result;
+      shown = bstr_t(u"ERROR");
     } else if (!result.empty()) {
-      shown = FormatNumber(CrtStrtod(result.view()));
+      shown = FormatNumber(CrtStrtod(result));
     }
   }
   PutText(grid, *this, shown);
@@ -145,15 +163,7 @@ int Cell::FormulaEquals(std::string_view text) {
     }
     formula_ = bstr_t(upper);
   }
-  // As strcmp: narrow characters compared as unsigned, up to the first terminating zero.
-  const std::string narrow = ToAnsi(formula_.view());
-  const std::string_view left(narrow.c_str());
-  const std::string_view right = text.substr(0, text.find('\0'));
-  for (size_t i = 0;; ++i) {
-    const int a = i < left.size() ? static_cast<unsigned char>(left[i]) : 0;
-    const int b = i < right.size() ? static_cast<unsigned char>(right[i]) : 0;
-    if (a != b || a == 0) return a - b;
-  }
+  return CompareAsCStrings(formula_.view(), text);
 }
 
 bool Cell::IsOutlineTotalCell() const {

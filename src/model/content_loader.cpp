@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "model/column.h"
 #include "model/content_xml.h"
@@ -57,20 +58,47 @@ ComPtr<IXMLDOMElement> FindContentRoot(IXMLDOMDocument* document) {
   return XmlSelectSingleNode(document, u".//" + Keys().elemG.str()).As<IXMLDOMElement>();
 }
 
-// Expands the outline parents of the selected rows: each selected row with a level, each row
-// above it whose level is lower than the last one expanded, and finally the nearest level-0
-// row above.
+// Expands the outline parents of the selected rows. The walk from each selected row, the last
+// one first, expands the row when it has a level, then, going up, every row whose level is
+// lower than that of the row expanded last, and ends at the first row of level 0 (which is
+// expanded when its level is the lower one).
+//
+// Stepped one row at a time, a selection inside a large group costs the square of its size.
+// So the levels are read once, each walk jumps straight to the next row that can end or extend
+// it, and a walk that reaches a row an earlier walk went on from stops there: the rest of its
+// path is the same, and expanding a row twice changes nothing.
 void ExpandOutlineParents(IGridControl& grid, LONG firstRow, LONG lastRow) {
+  if (lastRow < firstRow) return;
+  const size_t count = static_cast<size_t>(lastRow) + 1;
+  std::vector<SHORT> levels(count);
+  for (LONG j = 0; j <= lastRow; ++j) levels[static_cast<size_t>(j)] = grid.GetGridRowOutlineLevel(j);
+
+  // next[j]: the nearest row above j whose level is lower than j's or 0, -1 when there is none.
+  std::vector<LONG> next(count);
+  std::vector<LONG> lower;  // rows of rising levels, the candidates for the rows below
+  LONG lastZero = -1;
+  for (LONG j = 0; j <= lastRow; ++j) {
+    const SHORT level = levels[static_cast<size_t>(j)];
+    while (!lower.empty() && levels[static_cast<size_t>(lower.back())] >= level) lower.pop_back();
+    next[static_cast<size_t>(j)] = std::max(lower.empty() ? -1 : lower.back(), lastZero);
+    lower.push_back(j);
+    if (level == 0) lastZero = j;
+  }
+
+  std::vector<bool> walked(count);
   for (LONG i = lastRow; i >= firstRow; --i) {
-    SHORT last = 0;
-    for (LONG j = i; j >= 0; --j) {
-      const SHORT level = grid.GetGridRowOutlineLevel(j);
-      if (j == i && level == 0) break;
-      if (j == i || level < last) {
-        last = level;
-        grid.PutGridRowOutlineState(j, 0);
-      }
+    LONG row = i;
+    if (levels[static_cast<size_t>(row)] == 0 || walked[static_cast<size_t>(row)]) continue;
+    grid.PutGridRowOutlineState(row, 0);
+    walked[static_cast<size_t>(row)] = true;
+    for (LONG above = next[static_cast<size_t>(row)]; above >= 0; above = next[static_cast<size_t>(row)]) {
+      const SHORT level = levels[static_cast<size_t>(above)];
+      if (level >= levels[static_cast<size_t>(row)]) break;  // a level-0 row above a negative level
+      if (walked[static_cast<size_t>(above)]) break;
+      grid.PutGridRowOutlineState(above, 0);
+      walked[static_cast<size_t>(above)] = true;
       if (level == 0) break;
+      row = above;
     }
   }
 }

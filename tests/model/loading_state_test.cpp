@@ -266,4 +266,58 @@ TEST_F(AutoSelect, NoRangeOrNumbersOfNoRowOrColumnSelectTheFirstCellAndExpandNot
   }
 }
 
+// The walk of each selected row, one row at a time, as the expansion is defined.
+std::vector<bool> ExpandedByWalking(const std::vector<SHORT>& levels, LONG firstRow, LONG lastRow) {
+  std::vector<bool> expanded(levels.size());
+  for (LONG i = lastRow; i >= firstRow; --i) {
+    SHORT last = 0;
+    for (LONG j = i; j >= 0; --j) {
+      const SHORT level = levels[static_cast<size_t>(j)];
+      if (j == i && level == 0) break;
+      if (j == i || level < last) {
+        last = level;
+        expanded[static_cast<size_t>(j)] = true;
+      }
+      if (level == 0) break;
+    }
+  }
+  return expanded;
+}
+
+TEST(AutoSelectOutline, ExpandsWhatWalkingEachSelectedRowUpwardsExpands) {
+  // Levels from -2 to 4 in a fixed pseudo-random order, so groups, gaps and negative levels
+  // meet in every combination.
+  constexpr LONG kRows = 300;
+  std::vector<SHORT> levels{0};  // the header row
+  std::u16string rows;
+  unsigned seed = 12345;
+  for (LONG n = 0; n < kRows; ++n) {
+    seed = seed * 1103515245 + 12345;
+    const SHORT level = static_cast<SHORT>(static_cast<int>((seed >> 16) % 7) - 2);
+    levels.push_back(level);
+    rows += u"<R N='" + Wide(std::to_string(n)) + u"' L='" + Wide(std::to_string(level)) + u"'/>";
+  }
+  struct Range {
+    const char* attributes;
+    LONG firstRow, lastRow;
+  };
+  const Range ranges[] = {
+      {"AutoSelectCol1='0'", 1, kRows},
+      {"AutoSelectRow1='40' AutoSelectRow2='199'", 41, 200},
+      {"AutoSelectRow1='250'", 251, 251},
+  };
+  for (const Range& range : ranges) {
+    SCOPED_TRACE(range.attributes);
+    LoadingWorkpaper workpaper;
+    ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='" + Wide(std::to_string(kRows)) + u"' " + Wide(range.attributes) +
+                                u"><O/><Cols><C N='0'/></Cols><Rows>" + rows + u"</Rows></G>")},
+              Hr{S_OK});
+    const std::vector<bool> expanded = ExpandedByWalking(levels, range.firstRow, range.lastRow);
+    for (LONG row = 0; row <= kRows; ++row) {
+      EXPECT_EQ(workpaper.TheGrid().GetGridRowOutlineState(row), expanded[static_cast<size_t>(row)] ? kE : kC)
+          << "row " << row;
+    }
+  }
+}
+
 }  // namespace
