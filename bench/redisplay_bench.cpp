@@ -4,10 +4,12 @@
 
 #include <cstdio>
 
+#include "allocation_counter.h"
 #include "control/module.h"
 #include "hosted/grid/grid_control_object.h"
 #include "model/cell.h"
 #include "model/workpaper.h"
+#include "platform/xml/xml_calls.h"
 #include "sheet_content.h"
 
 namespace {
@@ -21,6 +23,7 @@ class LoadedWorkpaper : public Workpaper {
     ComPtr<IGridControl> grid;
     GridControl::CreateInstance(nullptr, IGridControl::iid, grid.put_void());
     SetGrid(grid);
+    CreateXmlDocument(&contentDocument_);
     enableAutoSize_ = 0;
     bstr_t text(content);
     BSTR raw = text.raw();
@@ -43,8 +46,14 @@ void BM_RedisplayChainUp(benchmark::State& state) { RedisplayChain(state, false)
 BENCHMARK(BM_RedisplayChainDown)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedisplayChainUp)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// Also reports the memory a redisplay takes beyond what the loaded sheet holds (the shared
+// formula results and the texts in passing).
 void BM_RedisplaySheet(benchmark::State& state) {
   LoadedWorkpaper paper(SheetContent());
+  const size_t before = AllocationCounter::Current();
+  AllocationCounter::ResetPeak();
+  paper.Recalculate(-1);
+  state.counters["extra_peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
   for (auto _ : state) paper.Recalculate(-1);
 }
 BENCHMARK(BM_RedisplaySheet)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,12 @@ const std::u16string& Sheet() {
   return text;
 }
 
+// The host's BSTR, made before any measurement: its memory is the host's, not the control's.
+BSTR SheetBstr() {
+  static const bstr_t text(Sheet());
+  return text.raw();
+}
+
 // A control created through its class factory, initialised new and activated in a host
 // window, as a host holds it.
 class HostedControl {
@@ -45,11 +51,7 @@ class HostedControl {
   HostedControl(const HostedControl&) = delete;
   HostedControl& operator=(const HostedControl&) = delete;
 
-  HRESULT SetContent(const std::u16string& text) {
-    bstr_t content(text);
-    BSTR raw = content.raw();
-    return control_->SetContent(&raw);
-  }
+  HRESULT SetContent(BSTR text) { return control_->SetContent(&text); }
 
  private:
   ComPtr<ITabvine> control_;
@@ -92,7 +94,7 @@ void BM_PugixmlParseSheet(benchmark::State& state) {
 BENCHMARK(BM_PugixmlParseSheet)->Unit(benchmark::kMillisecond);
 
 void BM_SetContentSheet(benchmark::State& state) {
-  const std::u16string& text = Sheet();
+  BSTR text = SheetBstr();
   HostedControl control;
   // The first load, into an empty control, is the one whose memory counts.
   const size_t before = AllocationCounter::Current();

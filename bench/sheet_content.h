@@ -8,7 +8,7 @@ inline std::u16string WidenAscii(const std::string& text) { return std::u16strin
 // each formula refers to the one displayed before it. Up: each row but the last refers to the
 // row below, the last holds 1.
 inline std::u16string ChainContent(int rows, bool down) {
-  std::string xml = "<G NC=\"1\" NR=\"" + std::to_string(rows) + "\"><Cols><C N=\"0\"/></Cols><Rows>";
+  std::string xml = "<G NC=\"1\" NR=\"" + std::to_string(rows) + "\"><O/><Cols><C N=\"0\"/></Cols><Rows>";
   for (int r = 0; r < rows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
   xml += "</Rows><Cells>";
   const int end = down ? 0 : rows - 1;
@@ -32,7 +32,7 @@ inline constexpr int kSheetColumns = 20;
 inline std::u16string SheetContent() {
   constexpr int numbers = kSheetColumns - 2;
   std::string xml = "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(kSheetRows + 1) +
-                    "\" SZ=\"0\"><Cols>";
+                    "\" SZ=\"0\"><O/><Cols>";
   for (int c = 0; c < numbers; ++c) xml += "<C N=\"" + std::to_string(c) + "\" DE=\"2\"><L>Amount</L></C>";
   xml += "<C N=\"" + std::to_string(numbers) + "\" DE=\"2\" M=\"COL(0)*COL(1)\"><L>Product</L></C>";
   xml += "<C N=\"" + std::to_string(numbers + 1) + "\" DE=\"2\" M=\"SUM(0:" + std::to_string(numbers + 1) +

@@ -76,9 +76,6 @@ std::string EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string_
   }
   const int demand = peak_ - start;
   if (demand > kMaxNesting) result = std::string(kFormulaError);
-  // Stopped in the text of the outermost formula, the walk went past the limit from level 0:
-  // that formula's "ERROR" is its result at every level.
-  if (!referenced && stoppedAt_ == &cell) stoppedAt_ = nullptr;
   if (!stoppedAt_) cache_->Keep(cell, result, demand, !readLowerCase_);
 
   peak_ = std::max(outerPeak, peak_);

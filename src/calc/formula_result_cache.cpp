@@ -25,9 +25,9 @@ std::string FormulaResultCache::ResultFor(const Cell& cell) {
     } else if (std::find(waiting.begin(), waiting.end(), stopped) == waiting.end()) {
       waiting.push_back(stopped);
     } else {
-      // Each waiting formula's walk reaches the next one's, and the last reaches one of them
-      // again: they lie on a cycle of references or reach one, and every evaluation of them
-      // ends in "ERROR".
+      // Each waiting formula's walk reaches the next one's. The last one's walk stopped either
+      // in its own text, which then nests beyond the limit from level 0, or in an earlier one,
+      // which closes a cycle of references. Either way all of them are "ERROR" at every level.
       for (const Cell* formula : waiting) Keep(*formula, std::string(kFormulaError), 0, !readLowerCase);
       return std::string(kFormulaError);
     }

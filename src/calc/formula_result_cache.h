@@ -10,10 +10,10 @@
 //    redisplay only when no formula its evaluation read held an ASCII lower-case letter;
 //    otherwise it serves only the display of the cell during which it was computed.
 // 2. "ERROR" absorbs: the first fault ends the whole evaluation with "ERROR", and without a fault
-//    an evaluation reads every reference its text names. So a formula whose walk meets a formula
-//    already under evaluation (the cycle guard) lies on a cycle of references itself, and every
-//    evaluation of it ends in "ERROR", whatever was under evaluation around it. Results, the
-//    cycle guard's "ERROR" included, do not depend on the path they were reached by.
+//    an evaluation reads every reference its text names. A formula whose walk meets one already
+//    under evaluation (the cycle guard) is reached from that one and reaches it back: it lies on
+//    a cycle of references, and every walk of it, from anywhere, ends in "ERROR". So no result,
+//    the cycle guard's "ERROR" included, depends on the path by which its formula was reached.
 // 3. They do depend on the depth at which they are evaluated, through the nesting limit of
 //    EvaluationScope, and only through it. Each kept result carries its demand: the number of
 //    levels of groups and referenced formulas that its walk nests below the formula's own
@@ -28,10 +28,12 @@
 //    one reaches the limit natively it stops, keeps nothing of the formulas it was in, and
 //    ResultFor evaluates the innermost of them on its own first, from level 0, then starts
 //    again. When the innermost one is a formula already waiting, each waiting formula's walk
-//    reaches the next one's and the last reaches one of them again: all of them lie on a cycle
-//    of references or lead into one, and all are "ERROR" (property 2).
+//    reaches the next one's and the last one's walk stopped in its own text (it nests beyond
+//    the limit from level 0) or closed a cycle of references (property 2): all of them are
+//    "ERROR" at every level.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,7 @@ class FormulaResultCache {
   const CellStore& store_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
   std::vector<uint32_t> entryOfSlot_;
-  std::vector<Entry> entries_;
+  // A deque grows without a moment of holding its entries twice.
+  std::deque<Entry> entries_;
   uint32_t display_ = 0;
 };

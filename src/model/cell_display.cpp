@@ -46,8 +46,8 @@ std::string NarrowNumberText(double value) {
   return text;
 }
 
-// The Row of an outline child (S flag) and its parent row, or null when the cell's row is none
-// or has no parent; a row with the S flag and no parent counts as one without the flag.
+// The outline parent of a row with the S flag; null without a row, without the flag or without
+// a parent (a row with the S flag and no parent counts as one without the flag).
 const Row* OutlineParentRow(const Row* row) {
   if (!row || !row->HasOutlineParent()) return nullptr;
   return row->GetOutlineParent();
@@ -103,11 +103,12 @@ bstr_t Cell::FormatNumber(double value) const {
     // Exponent form: grouping or filling the digits of "1.5E+20" would only garble it.
     shown += text;
   } else {
+    // Only "." counts as the decimal point; the digits before it are grouped in threes.
     const size_t point = text.rfind('.');
-    const size_t d = point == std::string::npos ? text.size() : point;
+    const size_t integerEnd = point == std::string::npos ? text.size() : point;
     for (size_t j = 0; j < text.size(); ++j) {
       shown += text[j];
-      if (j + 1 < d && j % 3 == (d - 1) % 3) shown += ',';
+      if (j + 1 < integerEnd && j % 3 == (integerEnd - 1) % 3) shown += ',';
     }
     const bool zeroFill = owner_ && owner_->GetSZFlag() == 0;
     const int64_t given = point == std::string::npos ? 0 : static_cast<int64_t>(text.size() - point - 1);

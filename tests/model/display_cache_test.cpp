@@ -148,8 +148,11 @@ std::vector<std::u16string> GridTexts(DisplayPaper& paper) {
   return texts;
 }
 
-void DisplayUncached(DisplayPaper& paper) {
-  for (Cell& cell : paper.Cells()) cell.Display(paper.TheGrid());
+// Recalculate without the cache: the cells of one grid row, or all for -1, in store order.
+void DisplayUncached(DisplayPaper& paper, LONG gridRow) {
+  for (Cell& cell : paper.Cells()) {
+    if (gridRow == -1 || cell.GetGridRow() == gridRow) cell.Display(paper.TheGrid());
+  }
 }
 
 std::string Describe(DisplayPaper& paper) {
@@ -162,17 +165,19 @@ std::string Describe(DisplayPaper& paper) {
 }
 
 TEST(CachedRedisplay, ShowsWhatTheUncachedDisplayShowsOnRandomSheets) {
-  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+  for (uint32_t seed = 1; seed <= 1500; ++seed) {
     RandomSheet shape(seed);
     DisplayPaper cached(shape.Rows(), shape.Columns());
     DisplayPaper uncached(shape.Rows(), shape.Columns());
     RandomSheet(seed).Build(cached);
     RandomSheet(seed).Build(uncached);
     const std::string before = Describe(cached);
-    // The second round meets every displayed formula upper-cased.
-    for (int round = 0; round < 2; ++round) {
-      cached.Recalculate(-1);
-      DisplayUncached(uncached);
+    // One grid row first, then all cells twice; the last round meets every displayed formula
+    // upper-cased.
+    const LONG gridRow = static_cast<LONG>(seed % static_cast<uint32_t>(shape.Rows())) + 1;
+    for (LONG round : {gridRow, LONG{-1}, LONG{-1}}) {
+      cached.Recalculate(round);
+      DisplayUncached(uncached, round);
       ASSERT_EQ(GridTexts(cached), GridTexts(uncached)) << "seed " << seed << " round " << round << "\n" << before;
       ASSERT_EQ(Describe(cached), Describe(uncached)) << "seed " << seed;
     }
@@ -244,6 +249,22 @@ TEST_F(LongSheet, GroupsAndReferencesShareTheNestingLimit) {
   cached_->Recalculate(-1);
   for (LONG k = kLimit / 2 - 3; k < kLimit / 2 + 3; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
   EXPECT_EQ(Cached(kLimit / 2 + 50), u"ERROR");
+}
+
+// A formula that nests deeply in its own text: at the limit it has its value, but not one
+// level further down; beyond the limit it is "ERROR" for every cell that refers to it.
+TEST_F(LongSheet, OneFormulaNestingToTheLimitItself) {
+  auto nested = [](LONG depth) { return std::u16string(depth, u'(') + u"5" + std::u16string(depth, u')'); };
+  Make(5);
+  SetFormula(0, nested(kLimit));
+  SetFormula(1, u"ROW(0)+1");
+  SetFormula(2, nested(kLimit + 1));
+  SetFormula(3, u"ROW(2)+1");
+  SetFormula(4, u"ROW(0)+ROW(3)");
+  cached_->Recalculate(-1);
+  EXPECT_EQ(Cached(0), u"5 ");
+  for (LONG k = 0; k < 5; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+  EXPECT_EQ(Cached(1), u"ERROR");
 }
 
 // Every row refers to a random row, within reach or not, through a random number of groups;

@@ -106,7 +106,6 @@ TEST_F(FormulaDisplay, AnotherCellReadsALowerCaseFormulaAsItStandsUntilItsCellIs
 
 TEST_F(FormulaDisplay, RecalculateOfAllCellsPutsRightCenterOnTheDataAreaFirst) {
   IGridControl& grid = paper_.TheGrid();
-  const variant_t all(-1);
   for (LONG setting : {GridSettingAlignment, GridSettingAlignmentB}) {
     grid.PutGridCellProperty(setting, variant_t(0), variant_t(0), variant_t(kRows), variant_t(2), variant_t(3));
   }
