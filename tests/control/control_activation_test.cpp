@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "control/module.h"
-#include "control_fixture.h"
 #include "hosted/grid/grid_control_object.h"
 #include "hosted/printer/printer_inspection.h"
 #include "platform/com/class_table.h"
 #include "platform/com/connection_point.h"
 #include "platform/win/dialog.h"
 #include "resources/dialog_103.h"
+#include "support/activated_control.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/omitted_dialog_items.h"
+#include "support/window_rect.h"
 
 namespace {
 

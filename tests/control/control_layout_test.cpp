@@ -1,10 +1,13 @@
 // The layout of the two hosted windows on WM_SIZE, and the focus rule on WM_KILLFOCUS.
 #include <gtest/gtest.h>
 
-#include "control_fixture.h"
 #include "platform/win/dialog.h"
 #include "resources/dialog_103.h"
+#include "support/activated_control.h"
 #include "support/capture.h"
+#include "support/omitted_dialog_items.h"
+#include "support/persisted_values.h"
+#include "support/window_rect.h"
 
 namespace {
 

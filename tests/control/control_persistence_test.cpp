@@ -6,8 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "control_fixture.h"
+#include "support/activated_control.h"
 #include "support/com_testing.h"
+#include "support/persisted_values.h"
 
 namespace {
 

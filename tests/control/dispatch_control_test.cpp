@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "control/class_info.h"
-#include "control_fixture.h"
+#include "support/activated_control.h"
 #include "support/com_testing.h"
 
 namespace {

@@ -2,11 +2,14 @@
 // rejected text back, the Enter and Delete keys, and what the host hears of it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "event_recorder.h"
-#include "loaded_control.h"
+#include "support/event_recorder.h"
+#include "support/grid_readers.h"
+#include "support/loaded_control.h"
+#include "support/sink_connection.h"
 
 namespace {
 
@@ -104,22 +107,15 @@ class EditKeysTest : public testing::Test {
     gridSink_->onInvoke = [this](const RecordingDispatch::Call& call) {
       if (call.id == GridEventKeyDown) keyCodes_.push_back(*call.args[0].piVal);
     };
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(control_.Grid()->FindConnectionPoint(DIID_GridEvents, point.put()), S_OK);
-    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(gridSink_.get()), &gridCookie_), S_OK);
-    gridPoint_ = point;
-  }
-  void TearDown() override {
-    if (gridPoint_) gridPoint_->Unadvise(gridCookie_);
+    gridConnection_.emplace(control_.Grid(), DIID_GridEvents, gridSink_.get());
   }
   LONG CurrentRow() const { return control_.Grid()->GetGridCurrentRow(); }
   LONG RedisplayCalls() const { return control_.Grid()->CallCount("PutGridCellProperty"); }
 
   LoadedControl control_;
-  ComPtr<RecordingDispatch> gridSink_;
-  ComPtr<IConnectionPoint> gridPoint_;
-  DWORD gridCookie_ = 0;
   std::vector<SHORT> keyCodes_;
+  ComPtr<RecordingDispatch> gridSink_;
+  std::optional<SinkConnection> gridConnection_;
 };
 
 TEST_F(EditKeysTest, EnterInTheEditorEndsTheEditAndMovesDownOnce) {
@@ -213,9 +209,7 @@ TEST_F(EditKeysTest, DeleteWhileReadOnlyChangesNothingAndLeavesTheKey) {
 class EditCycleDetailTest : public testing::Test {
  protected:
   IGridControl& Grid() { return *control_.Grid(); }
-  LONG ForeColor(LONG row, LONG col) {
-    return Grid().GetGridCellProperty(GridSettingForeColor, variant_t(row), variant_t(col)).ToLong();
-  }
+  LONG ForeColor(LONG row, LONG col) { return CellLong(Grid(), GridSettingForeColor, row, col); }
 
   LoadedControl control_;
 };

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
-#include "event_recorder.h"
+#include "support/activated_control.h"
+#include "support/event_recorder.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "event_recorder.h"
-#include "loaded_control.h"
 #include "platform/gdi/raster.h"
+#include "support/event_recorder.h"
+#include "support/loaded_control.h"
+#include "support/sink_connection.h"
 
 namespace {
 
@@ -143,14 +144,11 @@ TEST(DrawCellEventsTest, StoredCellsDrawTheirDecorationAndEveryCellIsDone) {
   doneSink->onInvoke = [&](const RecordingDispatch::Call& call) {
     if (call.id == GridEventDrawCell) done.push_back(*call.args[7].pboolVal);
   };
-  ComPtr<IConnectionPoint> point;
-  ASSERT_EQ(grid.FindConnectionPoint(DIID_GridEvents, point.put()), S_OK);
-  DWORD cookie = 0;
-  ASSERT_EQ(point->Advise(static_cast<IDispatch*>(doneSink.get()), &cookie), S_OK);
-
   Raster raster(2000, 1000);
-  const int drawn = control.User().DrawVisibleCells(raster);
-  point->Unadvise(cookie);
+  const int drawn = [&] {
+    SinkConnection connection(&grid, DIID_GridEvents, doneSink.get());
+    return control.User().DrawVisibleCells(raster);
+  }();
   EXPECT_EQ(done, std::vector<VARIANT_BOOL>(static_cast<size_t>(drawn), VARIANT_TRUE));
 
   // The red marker lies inside the decorated cell, and nowhere else.

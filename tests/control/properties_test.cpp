@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "control_fixture.h"
-#include "loaded_control.h"
 #include "resources/dialog_103.h"
+#include "support/activated_control.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/loaded_control.h"
+#include "support/omitted_dialog_items.h"
+#include "support/persisted_values.h"
 
 namespace {
 

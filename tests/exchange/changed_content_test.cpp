@@ -11,16 +11,12 @@
 #include <vector>
 
 #include "control/module.h"
-#include "control/ole_activation.h"
-#include "control/tabvine_ctl.h"
 #include "exchange/column_codes.h"
-#include "hosted/grid/grid_user.h"
 #include "model/test_workpaper.h"
 #include "platform/com/class_table.h"
-#include "platform/com/persist.h"
-#include "platform/win/window.h"
 #include "platform/xml/xml_calls.h"
 #include "support/com_testing.h"
+#include "support/loaded_control.h"
 
 namespace {
 
@@ -294,32 +290,11 @@ constexpr char16_t kContent[] =
 
 constexpr char16_t kLoadedChange[] = u"<G><Cells><CL R=\"1\" C=\"1\" D=\"Enum\" V=\"open\"/></Cells></G>";
 
-class LoadedControl : public testing::Test {
+class ChangedContentOfAControl : public testing::Test {
  protected:
-  void SetUp() override {
-    ModuleStart();
-    ASSERT_EQ(CoCreateInstance(CLSID_Tabvine, nullptr, ITabvine::iid, control_.put_void()), S_OK);
-    ASSERT_EQ(control_.As<IPersistStreamInit>()->InitNew(), S_OK);
-    const RECT rect{0, 0, 800, 600};
-    host_ = CreateStandInWindow(nullptr, rect, nullptr);
-    ASSERT_EQ(control_.As<IOleObject>()->InPlaceActivate(host_, rect), S_OK);
-    BSTR text = SysAllocString(kContent);
-    const HRESULT loaded = control_->SetContent(&text);
-    SysFreeString(text);
-    ASSERT_EQ(Hr{loaded}, Hr{S_OK});
-  }
-
-  void TearDown() override {
-    if (control_) control_.As<IOleInPlaceObject>()->InPlaceDeactivate();
-    control_.Release();
-    DestroyWindow(host_);
-  }
-
-  CTabvineCtl& Object() { return *static_cast<CTabvineCtl*>(control_.get()); }
-
   std::vector<std::pair<LONG, LONG>> DirtyCells() {
     std::vector<std::pair<LONG, LONG>> dirty;
-    for (const Cell& cell : Object().Cells())
+    for (const Cell& cell : control_.Object().Cells())
       if (cell.IsDirty()) dirty.emplace_back(cell.GetGXRow(), cell.GetGXCol());
     return dirty;
   }
@@ -331,20 +306,13 @@ class LoadedControl : public testing::Test {
     return value.vt == VT_BSTR ? std::u16string(BstrView(value.bstrVal)) : std::u16string();
   }
 
-  GridUser User() {
-    ComPtr<IDispatch> grid;
-    EXPECT_EQ(control_->get_TheGrid(grid.put()), S_OK);
-    return GridUser(grid.get());
-  }
-
-  ComPtr<ITabvine> control_;
-  HWND host_ = nullptr;
+  LoadedControl control_{kContent};
 };
 
-TEST_F(LoadedControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearTheFlags) {
+TEST_F(ChangedContentOfAControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearTheFlags) {
   for (LONG vartype : {VT_BSTR, VT_EMPTY}) {
-    Object().Cells().find(2, 2)->SetDirty(true);  // model (1, 1)
-    Object().Cells().find(2, 3)->SetDirty(true);  // model (1, 2)
+    control_.Object().Cells().find(2, 2)->SetDirty(true);  // model (1, 1)
+    control_.Object().Cells().find(2, 3)->SetDirty(true);  // model (1, 2)
     variant_t value(u"previous");  // released by the call; the leak check would see it
     ASSERT_EQ(Hr{control_->get_ChangedContent(vartype, &value)}, Hr{S_OK});
     ASSERT_EQ(value.vt, VT_BSTR);
@@ -355,9 +323,9 @@ TEST_F(LoadedControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearTheFlags) {
   }
 }
 
-TEST_F(LoadedControl, ObjectVartypesHandOutTheDocumentWithOneReference) {
+TEST_F(ChangedContentOfAControl, ObjectVartypesHandOutTheDocumentWithOneReference) {
   for (LONG vartype : {VT_DISPATCH, VT_UNKNOWN}) {
-    Object().Cells().find(2, 2)->SetDirty(true);
+    control_.Object().Cells().find(2, 2)->SetDirty(true);
     variant_t value;
     ASSERT_EQ(Hr{control_->get_ChangedContent(vartype, &value)}, Hr{S_OK});
     ASSERT_EQ(value.vt, VT_DISPATCH);
@@ -371,7 +339,7 @@ TEST_F(LoadedControl, ObjectVartypesHandOutTheDocumentWithOneReference) {
   }
 }
 
-TEST_F(LoadedControl, AnotherVartypeHandsOutNothingButStillClearsTheFlags) {
+TEST_F(ChangedContentOfAControl, AnotherVartypeHandsOutNothingButStillClearsTheFlags) {
   variant_t value(7);
   ASSERT_EQ(Hr{control_->get_ChangedContent(3, &value)}, Hr{S_OK});
   EXPECT_EQ(value.vt, VT_I4);
@@ -380,32 +348,32 @@ TEST_F(LoadedControl, AnotherVartypeHandsOutNothingButStillClearsTheFlags) {
   EXPECT_EQ(ChangedText(), u"<G><Cells/></G>");
 }
 
-TEST_F(LoadedControl, ASecondCallReportsOnlyTheLaterChanges) {
+TEST_F(ChangedContentOfAControl, ASecondCallReportsOnlyTheLaterChanges) {
   EXPECT_EQ(ChangedText(), kLoadedChange);
   EXPECT_EQ(ChangedText(), u"<G><Cells/></G>");
   // Model (0, 0) stands at grid (1, 1); its row's code C7 names column 0.
-  User().TypeIntoCell(1, 1, u"12.345");
-  User().TypeIntoCell(2, 3, u"changed");
+  control_.User().TypeIntoCell(1, 1, u"12.345");
+  control_.User().TypeIntoCell(2, 3, u"changed");
   EXPECT_EQ(ChangedText(),
             u"<G><Cells><CL R=\"0\" C=\"7\" D=\"Numeric\" V=\"12.35\"><R O=\"Account\" M0=\"4000\"/></CL>"
             u"<CL R=\"1\" C=\"2\" D=\"Text\" V=\"changed\"/></Cells></G>");
   EXPECT_EQ(ChangedText(), u"<G><Cells/></G>");
 }
 
-TEST_F(LoadedControl, SetsExecutionTimeAlsoWithoutChanges) {
+TEST_F(ChangedContentOfAControl, SetsExecutionTimeAlsoWithoutChanges) {
   EXPECT_EQ(ChangedText(), kLoadedChange);
   EXPECT_EQ(ChangedText(), u"<G><Cells/></G>");
-  EXPECT_GE(Object().GetExecutionTime(), 0);
-  EXPECT_LT(Object().GetExecutionTime(), 10000);
+  EXPECT_GE(control_.Object().GetExecutionTime(), 0);
+  EXPECT_LT(control_.Object().GetExecutionTime(), 10000);
 }
 
-TEST_F(LoadedControl, ANullResultPointerChangesNothing) {
+TEST_F(ChangedContentOfAControl, ANullResultPointerChangesNothing) {
   EXPECT_EQ(Hr{control_->get_ChangedContent(VT_BSTR, nullptr)}, Hr{E_POINTER});
   EXPECT_EQ(DirtyCells(), (std::vector<std::pair<LONG, LONG>>{{1, 1}}));
 }
 
-TEST_F(LoadedControl, AFailedCallKeepsTheResultTheFlagsAndExecutionTime) {
-  const LONG executionTime = Object().GetExecutionTime();
+TEST_F(ChangedContentOfAControl, AFailedCallKeepsTheResultTheFlagsAndExecutionTime) {
+  const LONG executionTime = control_.Object().GetExecutionTime();
   variant_t value(u"kept");
   SetCreationFailure(u"MSXML2.DOMDocument", E_OUTOFMEMORY);
   EXPECT_EQ(Hr{control_->get_ChangedContent(VT_BSTR, &value)}, Hr{E_OUTOFMEMORY});
@@ -413,7 +381,7 @@ TEST_F(LoadedControl, AFailedCallKeepsTheResultTheFlagsAndExecutionTime) {
   ASSERT_EQ(value.vt, VT_BSTR);
   EXPECT_EQ(BstrView(value.bstrVal), u"kept");
   EXPECT_EQ(DirtyCells(), (std::vector<std::pair<LONG, LONG>>{{1, 1}}));
-  EXPECT_EQ(Object().GetExecutionTime(), executionTime);
+  EXPECT_EQ(control_.Object().GetExecutionTime(), executionTime);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A grid in its own window with a recording sink advised on its events.
+// A grid in its own window with a recording sink advised on its events while the test runs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,19 +8,12 @@
 #include "hosted/grid/grid_user.h"
 #include "hosted/grid/standalone_grid.h"
 #include "support/com_testing.h"
+#include "support/sink_connection.h"
 
 class GridTest : public testing::Test {
  protected:
-  GridTest() : sink_(new RecordingDispatch(DIID_GridEvents)) {
-    ComPtr<IConnectionPoint> point;
-    EXPECT_EQ(grid_->FindConnectionPoint(DIID_GridEvents, point.put()), S_OK);
-    EXPECT_EQ(point->Advise(sink_.get(), &cookie_), S_OK);
-  }
-  ~GridTest() override {
-    ComPtr<IConnectionPoint> point;
-    grid_->FindConnectionPoint(DIID_GridEvents, point.put());
-    point->Unadvise(cookie_);
-  }
+  GridTest()
+      : sink_(new RecordingDispatch(DIID_GridEvents)), connection_(&grid_.Grid(), DIID_GridEvents, sink_.get()) {}
 
   IGridControl& Grid() { return grid_.Grid(); }
   GridControl& Object() { return grid_.Grid(); }
@@ -48,7 +41,7 @@ class GridTest : public testing::Test {
 
   StandaloneGrid grid_;
   ComPtr<RecordingDispatch> sink_;
-  DWORD cookie_ = 0;
+  SinkConnection connection_;
 };
 
 inline variant_t I4(LONG value) { return variant_t(static_cast<int>(value)); }

@@ -7,12 +7,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "loading_fixture.h"
+#include "content_parts.h"
+#include "loading_workpaper.h"
 #include "model/cell.h"
 #include "model/format_info.h"
 #include "model/hyperlink.h"
 #include "model/painter.h"
 #include "support/com_testing.h"
+#include "support/grid_readers.h"
 
 namespace {
 
@@ -21,10 +23,11 @@ class CellsLoading : public testing::Test {
   // A content with the given columns, rows and (when not null) cells, sized from their counts.
   HRESULT Load(std::u16string_view cols, std::u16string_view rows, const char16_t* cells,
                std::u16string_view objects = u"") {
-    std::u16string content = u"<G NC='4' NR='4'><O>" + std::u16string(objects) + u"</O><Cols>" + std::u16string(cols) +
-                             u"</Cols><Rows>" + std::u16string(rows) + u"</Rows>";
-    if (cells) content += u"<Cells>" + std::u16string(cells) + u"</Cells>";
-    return workpaper_.Load(content + u"</G>");
+    return workpaper_.Load(ContentOf({.g = u"NC='4' NR='4'",
+                                      .objects = u"<O>" + std::u16string(objects) + u"</O>",
+                                      .cols = cols,
+                                      .rows = rows,
+                                      .cells = cells ? std::optional<std::u16string_view>(cells) : std::nullopt}));
   }
   // One plain row and the columns given, with these cells.
   HRESULT LoadCells(std::u16string_view cols, const char16_t* cells) { return Load(cols, u"<R N='0'/><R N='1'/>", cells); }

@@ -3,10 +3,11 @@
 // the auto-selected range with its expanded parents, the time taken.
 #include <gtest/gtest.h>
 
-#include "control/control_fixture.h"
+#include "content_files.h"
 #include "hosted/grid/auto_size.h"
-#include "loading_fixture.h"
+#include "support/activated_control.h"
 #include "support/com_testing.h"
+#include "support/grid_readers.h"
 
 namespace {
 
@@ -14,12 +15,9 @@ class QuarterlyContent : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(control_.Grid());
-    ASSERT_EQ(Hr{Load(ContentFile("quarterly.xml"))}, Hr{S_OK});
+    ASSERT_EQ(Hr{control_.Load(ContentFile("quarterly.xml"))}, Hr{S_OK});
   }
 
-  HRESULT Load(std::u16string_view text) {
-    return SetContentText([this](BSTR* sXML) { return control_->SetContent(sXML); }, text);
-  }
   IGridControl& Grid() { return *control_.Grid(); }
 
   ActivatedControl control_;
@@ -137,7 +135,7 @@ TEST_F(QuarterlyContent, EndsWithRedrawOnTheBusyFlagClearAndTheTimeTaken) {
 
 TEST_F(QuarterlyContent, AnEmptyTextFailsAndLeavesTheWorkpaperWithRedrawOff) {
   const LONG time = control_.Object().GetExecutionTime();
-  EXPECT_EQ(Hr{Load(u"")}, Hr{E_FAIL});
+  EXPECT_EQ(Hr{control_.Load(u"")}, Hr{E_FAIL});
   EXPECT_EQ(Hr{control_->SetContent(nullptr)}, Hr{E_FAIL});
   BSTR none = nullptr;
   EXPECT_EQ(Hr{control_->SetContent(&none)}, Hr{E_FAIL});
@@ -147,7 +145,7 @@ TEST_F(QuarterlyContent, AnEmptyTextFailsAndLeavesTheWorkpaperWithRedrawOff) {
   EXPECT_EQ(CellText(Grid(), 2, 3), u"Agreed");
   EXPECT_EQ(control_.Object().GetNumRows(), 6);
 
-  ASSERT_EQ(Hr{Load(ContentFile("quarterly.xml"))}, Hr{S_OK});
+  ASSERT_EQ(Hr{control_.Load(ContentFile("quarterly.xml"))}, Hr{S_OK});
   EXPECT_EQ(Grid().GetGridRedraw(), 1);
 }
 
@@ -155,9 +153,7 @@ TEST(ContentFile, LoadsByItsNameAsWellAsByItsText) {
   ActivatedControl control;
   ASSERT_TRUE(control.Grid());
   const std::string path = ContentPath("quarterly.xml");
-  ASSERT_EQ(Hr{SetContentText([&](BSTR* sXML) { return control->SetContent(sXML); },
-                              std::u16string(path.begin(), path.end()))},
-            Hr{S_OK});
+  ASSERT_EQ(Hr{control.Load(std::u16string(path.begin(), path.end()))}, Hr{S_OK});
   EXPECT_EQ(CellText(*control.Grid(), 2, 3), u"Agreed");
   EXPECT_EQ(control.Object().GetNumColumns(), 5);
 }

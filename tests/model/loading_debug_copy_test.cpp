@@ -1,19 +1,21 @@
 // The debug copy of loaded content: switched by the registry value "SaveVinetab", written to
 // "Vinetab.xml" in the current directory as narrow text with CR LF line ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "loading_fixture.h"
+#include "content_files.h"
+#include "loading_workpaper.h"
 #include "platform/com/class_table.h"
 #include "platform/registry/registry.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/file_bytes.h"
+#include "support/temporary_folder.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -27,18 +29,7 @@ constexpr std::u16string_view kSmallContent =
 // afterwards.
 class DebugCopy : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "debug_copy.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-    RegDeleteTree(HKEY_CURRENT_USER, u"Software\\Dravek");
-  }
+  void TearDown() override { RegDeleteTree(HKEY_CURRENT_USER, u"Software\\Dravek"); }
 
   static void SetValue(DWORD type, const std::vector<BYTE>& data) {
     HKEY key = nullptr;
@@ -50,14 +41,11 @@ class DebugCopy : public testing::Test {
   }
   static void SetSwitch() { SetValue(REG_DWORD, {1, 0, 0, 0}); }
 
-  fs::path CopyPath() const { return folder_ / "Vinetab.xml"; }
-  std::string CopyBytes() const {
-    std::ifstream in(CopyPath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  fs::path CopyPath() const { return folder_.Path() / "Vinetab.xml"; }
+  std::string CopyBytes() const { return FileBytes(CopyPath()); }
 
-  fs::path folder_;
-  fs::path previous_;
+  TemporaryFolder folder_{"debug_copy"};
+  WorkingFolder inFolder_{folder_.Path()};
   LoadingWorkpaper workpaper_;
 };
 
@@ -144,17 +132,16 @@ TEST_F(DebugCopy, ReplacesAnEarlierCopy) {
 
 TEST_F(DebugCopy, IsNotWrittenThroughASymbolicLink) {
   SetSwitch();
-  const fs::path target = folder_ / "elsewhere.txt";
+  const fs::path target = folder_.Path() / "elsewhere.txt";
   std::ofstream(target, std::ios::binary) << "keep";
   fs::create_symlink(target, CopyPath());
   ASSERT_EQ(Hr{workpaper_.Load(kSmallContent)}, Hr{S_OK});
-  std::ifstream in(target, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+  EXPECT_EQ(FileBytes(target), "keep");
 }
 
 TEST_F(DebugCopy, IsNotWrittenFromADirectoryOf260CharactersOrMore) {
   SetSwitch();
-  const fs::path middle = folder_ / std::string(200, 'd');
+  const fs::path middle = folder_.Path() / std::string(200, 'd');
   ASSERT_LT(middle.string().size(), 250U);
   const size_t rest = 259 - middle.string().size() - 1;
   const fs::path longest = middle / std::string(rest, 'e');

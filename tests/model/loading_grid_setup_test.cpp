@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "loading_fixture.h"
+#include "content_parts.h"
+#include "loading_workpaper.h"
 #include "model/column.h"
 #include "model/row.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/grid_readers.h"
 
 namespace {
 
 std::u16string Sheet(std::u16string_view counts, std::u16string_view cols, std::u16string_view rows) {
-  return u"<G " + std::u16string(counts) + u"><O/><Cols>" + std::u16string(cols) + u"</Cols><Rows>" +
-         std::u16string(rows) + u"</Rows></G>";
+  return ContentOf({.g = counts, .cols = cols, .rows = rows});
 }
 
 TEST(GridSetup, ColumnsStandAtTheirNumbersWhateverTheOrderOfTheirElements) {

@@ -2,18 +2,21 @@
 // the object definitions, the grid-wide settings and what a load does not reset, automatic
 // sizing and the auto-selected range.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "content_files.h"
+#include "content_parts.h"
 #include "hosted/grid/auto_size.h"
-#include "loading_fixture.h"
+#include "loading_workpaper.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/grid_readers.h"
+#include "support/temporary_folder.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -23,8 +26,10 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 
 // Two columns and one row, with the given attributes and children of G.
 std::u16string Small(std::u16string_view attributes, std::u16string_view children = u"<O/>") {
-  return u"<G NC='2' NR='1' " + std::u16string(attributes) + u">" + std::u16string(children) +
-         u"<Cols><C N='0'/><C N='1'/></Cols><Rows><R N='0'/></Rows></G>";
+  return ContentOf({.g = u"NC='2' NR='1' " + std::u16string(attributes),
+                    .objects = children,
+                    .cols = u"<C N='0'/><C N='1'/>",
+                    .rows = u"<R N='0'/>"});
 }
 
 TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
@@ -64,19 +69,14 @@ TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
 }
 
 TEST(ContentText, AFirstCharacterOutsideTheCodePageReadsAsAQuestionMarkAndSoAsAName) {
-  std::string pattern = (fs::temp_directory_path() / "content_text.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
-  const fs::path previous = fs::current_path();
-  fs::copy_file(ContentPath("tiny.xml"), folder / "\xc4\x81tiny.xml");           // U+0101
-  fs::copy_file(ContentPath("tiny.xml"), folder / "\xf0\x9f\x98\x80tiny.xml");   // U+1F600
-  fs::current_path(folder);
+  const TemporaryFolder folder("content_text");
+  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xc4\x81tiny.xml");           // U+0101
+  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xf0\x9f\x98\x80tiny.xml");   // U+1F600
+  const WorkingFolder inFolder(folder.Path());
   for (const std::u16string& name : {std::u16string(u"\u0101tiny.xml"), std::u16string(u"\U0001F600tiny.xml")}) {
     LoadingWorkpaper workpaper;
     EXPECT_EQ(Hr{workpaper.Load(name)}, Hr{S_OK}) << Narrow(name);
   }
-  fs::current_path(previous);
-  fs::remove_all(folder);
 }
 
 TEST(ContentText, GIsTheFirstElementOfThatNameWhereverItStands) {
@@ -220,10 +220,10 @@ TEST(AutoSize, IsLeftOutWhenTheHostSwitchedItOff) {
 class AutoSelect : public testing::Test {
  protected:
   HRESULT Load(std::u16string_view attributes) {
-    return workpaper_.Load(u"<G NC='3' NR='6' " + std::u16string(attributes) +
-                           u"><O/><Cols><C N='0'/><C N='1'/><C N='2'/></Cols><Rows>"
-                           u"<R N='0' L='1' SP='1'/><R N='1' L='2' S='1'/><R N='2'/>"
-                           u"<R N='3' L='1' SP='1'/><R N='4' L='2' S='1'/><R N='5'/></Rows></G>");
+    return workpaper_.Load(ContentOf({.g = u"NC='3' NR='6' " + std::u16string(attributes),
+                                      .cols = u"<C N='0'/><C N='1'/><C N='2'/>",
+                                      .rows = u"<R N='0' L='1' SP='1'/><R N='1' L='2' S='1'/><R N='2'/>"
+                                              u"<R N='3' L='1' SP='1'/><R N='4' L='2' S='1'/><R N='5'/>"}));
   }
   std::vector<LONG> States() {
     std::vector<LONG> states;

@@ -2,9 +2,14 @@
 // text, and numbers between their types.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
+#include "platform/com/number_text.h"
 #include "platform/com/variant.h"
 #include "support/com_testing.h"
 
@@ -314,6 +319,42 @@ TEST_F(VariantConversionLocale, UsesTheLayersSeparatorsAndCurrency) {
   EXPECT_EQ(Hr(VarR8FromStr(u"$5", &value)), Hr(kMismatch));
   EXPECT_EQ(VarStrFromR8(1234.5), u"1234,5");
   EXPECT_EQ(VarStrFromR8(1.5e20), u"1,5E+20");
+}
+
+// Plain texts (digits and one decimal separator) are read by a shortcut that must give the
+// very double the full parse gives; a leading "+" takes the same text through the full parse.
+// Random texts of up to 15 digits with the separator anywhere, leading and trailing zeros
+// included, in both separator conventions, and the texts beside the shortcut's limits.
+TEST_F(VariantConversionLocale, PlainNumbersReadAsTheFullParseReadsThem) {
+  auto expectSame = [](const std::u16string& text) {
+    double plain = 0, full = 0;
+    const HRESULT plainResult = VarR8FromStr(text, &plain);
+    ASSERT_EQ(Hr(plainResult), Hr(VarR8FromStr(u"+" + text, &full))) << Narrow(text);
+    if (SUCCEEDED(plainResult)) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(full)) << Narrow(text);
+    }
+    LONG plainLong = 0, fullLong = 0;
+    const HRESULT longResult = VarI4FromStr(text, &plainLong);
+    ASSERT_EQ(Hr(longResult), Hr(VarI4FromStr(u"+" + text, &fullLong))) << Narrow(text);
+    EXPECT_EQ(plainLong, fullLong) << Narrow(text);
+  };
+  const std::u16string edges[] = {
+      u"0", u"00", u"0.0", u"5.", u".5", u".", u"..", u"1..2", u"0.1", u"0.3", u"2.675", u"9007199254740993",
+      u"999999999999999", u"9999999999999999", u"0.000000000000001", u"0.0000000000000001", u"123456789012345.",
+      u"1.00000000000000", u"2147483647", u"2147483648", u"4294967296", u"1234.25", u"1,234.25"};
+  for (const std::u16string& text : edges) expectSame(text);
+
+  std::mt19937 random(20240611);
+  for (const char16_t decimal : {u'.', u','}) {
+    SetNumberLocale({decimal, decimal == u'.' ? u',' : u'.', u"$"});
+    for (int i = 0; i < 20000; ++i) {
+      const size_t digits = 1 + random() % 16;
+      std::u16string text;
+      for (size_t d = 0; d < digits; ++d) text += static_cast<char16_t>(u'0' + random() % 10);
+      if (random() % 4 != 0) text.insert(random() % (digits + 1), 1, decimal);
+      expectSame(text);
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "platform/crt/path.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include "support/temporary_folder.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -19,15 +20,14 @@ TEST(CrtPath, CurrentDirectoryOfAnyLength) {
   const fs::path start = fs::current_path();
   EXPECT_EQ(CurrentDirectory(), start.string());
 
-  std::string pattern = (fs::temp_directory_path() / "crt_path.XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  fs::path deep = pattern;
+  TemporaryFolder folder("crt_path");
+  fs::path deep = folder.Path();
   while (deep.string().size() < 300) deep /= std::string(40, 'd');
   fs::create_directories(deep);
-  fs::current_path(deep);
-  const std::string seen = CurrentDirectory();
-  fs::current_path(start);
-  fs::remove_all(pattern);
+  const std::string seen = [&] {
+    WorkingFolder inDeep(deep);
+    return CurrentDirectory();
+  }();
   EXPECT_EQ(seen, deep.string());
   EXPECT_GE(seen.size(), 300u);
 }

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/file_bytes.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -16,37 +18,26 @@ namespace fs = std::filesystem;
 
 class CrtTextFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "crt_text_file.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
 
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-  static std::string RawBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   static void PutRawBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  fs::path folder_;
+  TemporaryFolder folder_{"crt_text_file"};
 };
 
 TEST_F(CrtTextFile, WritingStoresEachLineFeedAsCarriageReturnLineFeed) {
   const std::string path = PathOf("out.txt");
   ASSERT_TRUE(WriteTextFile(path, "a\nb\r\nc\n\n"));
-  EXPECT_EQ(RawBytes(path), "a\r\nb\r\r\nc\r\n\r\n");
+  EXPECT_EQ(FileBytes(path), "a\r\nb\r\r\nc\r\n\r\n");
 }
 
 TEST_F(CrtTextFile, WritingReplacesALongerFile) {
   const std::string path = PathOf("out.txt");
   PutRawBytes(path, std::string(1000, 'x'));
   ASSERT_TRUE(WriteTextFile(path, "short"));
-  EXPECT_EQ(RawBytes(path), "short");
+  EXPECT_EQ(FileBytes(path), "short");
 }
 
 TEST_F(CrtTextFile, WriterStreamsLinesPastItsBuffer) {
@@ -64,7 +55,7 @@ TEST_F(CrtTextFile, WriterStreamsLinesPastItsBuffer) {
     }
     ASSERT_TRUE(writer.Close());
   }
-  EXPECT_EQ(RawBytes(path), expected);
+  EXPECT_EQ(FileBytes(path), expected);
   EXPECT_EQ(ReadTextFile(path), lines);
 }
 
@@ -78,14 +69,14 @@ TEST_F(CrtTextFile, ReadingJoinsCarriageReturnLineFeedAndEndsAtControlZ) {
 
 TEST_F(CrtTextFile, ReadingWhatCannotBeReadGivesNothing) {
   EXPECT_EQ(ReadTextFile(PathOf("missing.txt")), std::nullopt);
-  EXPECT_EQ(ReadTextFile(folder_.string()), std::nullopt);
+  EXPECT_EQ(ReadTextFile(folder_.Path().string()), std::nullopt);
 }
 
 TEST_F(CrtTextFile, BackslashesSeparateFolders) {
-  fs::create_directory(folder_ / "sub");
-  ASSERT_TRUE(WriteTextFile(folder_.string() + "\\sub\\name.txt", "x\n"));
-  EXPECT_EQ(RawBytes(PathOf("sub/name.txt")), "x\r\n");
-  EXPECT_EQ(ReadTextFile(folder_.string() + "\\sub\\name.txt"), "x\n");
+  fs::create_directory(folder_.Path() / "sub");
+  ASSERT_TRUE(WriteTextFile(folder_.Path().string() + "\\sub\\name.txt", "x\n"));
+  EXPECT_EQ(FileBytes(PathOf("sub/name.txt")), "x\r\n");
+  EXPECT_EQ(ReadTextFile(folder_.Path().string() + "\\sub\\name.txt"), "x\n");
 }
 
 TEST_F(CrtTextFile, ANewFileHasTheDefaultPermissions) {
@@ -105,14 +96,14 @@ TEST_F(CrtTextFile, NoFollowRefusesALinkAndAnythingButARegularFile) {
   PutRawBytes(target, "keep");
   fs::create_symlink(target, link);
   EXPECT_FALSE(WriteTextFile(link, "planted", TextFileOptions{.noFollow = true}));
-  EXPECT_EQ(RawBytes(target), "keep");
+  EXPECT_EQ(FileBytes(target), "keep");
 
   const std::string fifo = PathOf("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(WriteTextFile(fifo, "x", TextFileOptions{.noFollow = true}));  // no reader: must not wait
 
   EXPECT_TRUE(WriteTextFile(link, "followed"));
-  EXPECT_EQ(RawBytes(target), "followed");
+  EXPECT_EQ(FileBytes(target), "followed");
 }
 
 TEST_F(CrtTextFile, AFileThatCannotBeOpenedFailsEveryStep) {
@@ -120,7 +111,7 @@ TEST_F(CrtTextFile, AFileThatCannotBeOpenedFailsEveryStep) {
   EXPECT_FALSE(writer.IsOpen());
   EXPECT_FALSE(writer.Write("x\n"));
   EXPECT_FALSE(writer.Close());
-  EXPECT_FALSE(WriteTextFile(folder_.string(), "x"));
+  EXPECT_FALSE(WriteTextFile(folder_.Path().string(), "x"));
 }
 
 }  // namespace

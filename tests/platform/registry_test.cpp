@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/registry_file.h"
+#include "support/file_bytes.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -44,23 +45,15 @@ class ScopedEnvironment {
 class Registry : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "registry.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    file_ = (folder_ / "registry.reg").string();
     environment_.emplace("TABVINE_REGISTRY", file_.c_str());
     handlesAtStart_ = RegOpenHandleCount();
   }
   void TearDown() override {
     EXPECT_EQ(RegOpenHandleCount(), handlesAtStart_) << "a key was left open";
     environment_.reset();
-    fs::remove_all(folder_);
   }
 
-  std::string FileText() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string FileText() const { return FileBytes(file_); }
   void PutFileText(const std::string& text) const { std::ofstream(file_, std::ios::binary) << text; }
 
   static HKEY Create(HKEY root, const char16_t* path) {
@@ -90,8 +83,8 @@ class Registry : public testing::Test {
     return text;
   }
 
-  fs::path folder_;
-  std::string file_;
+  TemporaryFolder folder_{"registry"};
+  std::string file_ = (folder_.Path() / "registry.reg").string();
   std::optional<ScopedEnvironment> environment_;
   size_t handlesAtStart_ = 0;
 };
@@ -410,7 +403,7 @@ TEST_F(Registry, WritesAreAtomicAndLeaveNothingBeside) {
   for (int i = 0; i < 5; ++i) SetText(key, u"Value", std::u16string(static_cast<size_t>(i) + 1, u'x'));
   RegCloseKey(key);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder_.Path())) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"registry.reg"});
 }
 
@@ -423,7 +416,7 @@ TEST_F(Registry, AFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(Registry, AFileThatCannotBeWrittenFailsTheChange) {
-  const std::string blocked = (folder_ / "plain").string();
+  const std::string blocked = (folder_.Path() / "plain").string();
   std::ofstream(blocked) << "a file where a folder should be";
   ScopedEnvironment inside("TABVINE_REGISTRY", (blocked + "/registry.reg").c_str());
   HKEY key = nullptr;
@@ -445,7 +438,7 @@ TEST_F(Registry, TheFileIsFoundThroughTheEnvironment) {
 }
 
 TEST_F(Registry, MissingFoldersAreMadeForTheFile) {
-  const std::string nested = (folder_ / "a" / "b" / "registry.reg").string();
+  const std::string nested = (folder_.Path() / "a" / "b" / "registry.reg").string();
   ScopedEnvironment inside("TABVINE_REGISTRY", nested.c_str());
   RegCloseKey(Create(HKEY_CURRENT_USER, u"Made"));
   EXPECT_TRUE(fs::exists(nested));

@@ -10,21 +10,16 @@
 
 #include "platform/com/class_table.h"
 #include "platform/crt/utf8.h"
+#include "support/temporary_folder.h"
+#include "support/working_folder.h"
 #include "xml_test_support.h"
 
 namespace {
 
 class XmlLoad : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tabvine-xml-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   std::string Write(const std::string& name, std::string_view bytes) {
-    const std::filesystem::path path = directory_ / name;
+    const std::filesystem::path path = directory_.Path() / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();
@@ -50,7 +45,7 @@ class XmlLoad : public testing::Test {
     return AttributeOf(XmlDocumentElement(document.get()).get(), u"V");
   }
 
-  std::filesystem::path directory_;
+  TemporaryFolder directory_{"tabvine-xml"};
 };
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
@@ -98,7 +93,7 @@ TEST_F(XmlLoad, LineEndsOfAFileBecomeLineFeeds) {
 
 TEST_F(XmlLoad, FileUrls) {
   const std::string path = Write("with space/g.xml", "<G V=\"url\"/>");
-  const std::string escaped = (directory_ / "with%20space/g.xml").string();
+  const std::string escaped = (directory_.Path() / "with%20space/g.xml").string();
   for (const std::string& url : {"file://" + escaped, "file://localhost" + escaped, "FILE:" + escaped}) {
     SCOPED_TRACE(url);
     bool parsed = false;
@@ -112,17 +107,17 @@ TEST_F(XmlLoad, FileUrls) {
 
 TEST_F(XmlLoad, RelativeNameWithBackslashes) {
   Write("sub/dir/g.xml", "<G V=\"relative\"/>");
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(directory_);
   bool parsed = false;
-  auto document = Load(u"sub\\dir\\g.xml", &parsed);
-  std::filesystem::current_path(before);
+  auto document = [&] {
+    WorkingFolder inDirectory(directory_.Path());
+    return Load(u"sub\\dir\\g.xml", &parsed);
+  }();
   ASSERT_TRUE(parsed);
   EXPECT_EQ(AttributeOf(XmlDocumentElement(document.get()).get(), u"V"), u"relative");
 }
 
 TEST_F(XmlLoad, WhatCannotBeReadLoadsNothingAndEmptiesTheDocument) {
-  const std::string fifo = (directory_ / "fifo").string();
+  const std::string fifo = (directory_.Path() / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string file = Write("g.xml", "<G/>");
   const std::u16string locations[] = {
@@ -130,8 +125,8 @@ TEST_F(XmlLoad, WhatCannotBeReadLoadsNothingAndEmptiesTheDocument) {
       u"https://127.0.0.1/g.xml",
       u"ftp://127.0.0.1/g.xml",
       Wide("http:" + file),
-      Wide((directory_ / "missing.xml").string()),
-      Wide(directory_.string()),
+      Wide((directory_.Path() / "missing.xml").string()),
+      Wide(directory_.Path().string()),
       Wide(fifo),  // must not wait for a writer
       Wide(file + std::string("\0x", 2)),
       u"",

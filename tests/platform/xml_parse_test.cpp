@@ -2,6 +2,7 @@
 // and which texts do not parse.
 #include <string>
 
+#include "platform/crt/utf8.h"
 #include "platform/xml/xml_text_check.h"
 #include "xml_test_support.h"
 
@@ -35,6 +36,32 @@ TEST(XmlParse, MissingAttributeIsNullAndEmptyAttributeIsEmptyText) {
   EXPECT_EQ(element->getAttribute(bstr_t(u"b").raw(), value.put()), S_FALSE);
   EXPECT_EQ(value.vt, VT_NULL);
   EXPECT_EQ(element->getAttribute(bstr_t(u"A").raw(), value.put()), S_FALSE);  // names keep their case
+}
+
+// A name matches only the whole of an attribute's name, whether it is ASCII or not.
+TEST(XmlParse, AttributeNamesMatchWholly) {
+  auto element = XmlDocumentElement(LoadXmlText(u"<E MM=\"mm\" M=\"m\" M0=\"zero\" \u00e9t\u00e9=\"summer\"/>").get());
+  ASSERT_TRUE(element);
+  struct Case {
+    std::u16string_view name;
+    const char16_t* value;  // null: absent
+  };
+  const Case cases[] = {
+      {u"M", u"m"},       {u"MM", u"mm"},  {u"M0", u"zero"}, {u"\u00e9t\u00e9", u"summer"},
+      {u"M1", nullptr},   {u"MMM", nullptr}, {u"", nullptr},   {std::u16string_view(u"M\0", 2), nullptr},
+      {u"\u00e9", nullptr}, {u"et\u00e9", nullptr},
+  };
+  for (const Case& c : cases) {
+    variant_t value;
+    const HRESULT hr = element->getAttribute(bstr_t(c.name).raw(), value.put());
+    if (c.value) {
+      EXPECT_EQ(hr, S_OK) << Utf16ToUtf8(c.name);
+      EXPECT_EQ(value.vt == VT_BSTR ? BstrView(value.bstrVal) : u"?", c.value) << Utf16ToUtf8(c.name);
+    } else {
+      EXPECT_EQ(hr, S_FALSE) << Utf16ToUtf8(c.name);
+      EXPECT_EQ(value.vt, VT_NULL);
+    }
+  }
 }
 
 TEST(XmlParse, LineEndsReferencesAndAttributeBlanks) {

@@ -3,10 +3,7 @@
 // that the dialog, the hosted grid and printer and the grid's event connection all exist.
 // Destruction deactivates the control, lets it go and destroys the host window.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <vector>
+#include <string_view>
 
 #include "control/itabvine.h"
 #include "control/ole_activation.h"
@@ -23,21 +20,6 @@ ComPtr<ITabvine> CreateControl(HRESULT* hr = nullptr);
 
 // The CTabvineCtl behind a control's ITabvine.
 inline CTabvineCtl& ControlObject(ITabvine* control) { return *static_cast<CTabvineCtl*>(control); }
-
-// A property bag holding the given VT_UI4 and VT_BOOL values.
-struct PersistedValues {
-  ULONG cx = 15875;
-  ULONG cy = 12912;
-  ULONG numRows = 0;
-  ULONG numColumns = 0;
-  VARIANT_BOOL enabled = VARIANT_TRUE;
-  VARIANT_BOOL printPreviewMode = VARIANT_FALSE;
-  friend bool operator==(const PersistedValues&, const PersistedValues&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const PersistedValues& values);
-ComPtr<IPropertyBag> MakePropertyBag(const PersistedValues& values);
-// What the bag holds under the six names (a missing one reads as 0).
-PersistedValues ReadPropertyBag(IPropertyBag* bag);
 
 class ActivatedControl {
  public:
@@ -69,6 +51,8 @@ class ActivatedControl {
   GridControl* Grid() const { return grid_.get(); }
   GridUser User() const { return GridUser(*grid_.get()); }
 
+  // SetContent with the text (content or the name of a content file).
+  HRESULT Load(std::u16string_view content) const;
   HRESULT Deactivate();
 
  private:
@@ -76,17 +60,3 @@ class ActivatedControl {
   ComPtr<GridControl> grid_;
   HWND host_ = nullptr;
 };
-
-// Leaves dialog items out of the dialogs created while it lives.
-class OmittedDialogItems {
- public:
-  explicit OmittedDialogItems(const std::vector<int>& ids);
-  ~OmittedDialogItems();
-  OmittedDialogItems(const OmittedDialogItems&) = delete;
-  OmittedDialogItems& operator=(const OmittedDialogItems&) = delete;
-};
-
-// The rectangle of a window in its parent's client coordinates.
-RECT WindowRect(HWND window);
-bool operator==(const RECT& a, const RECT& b);
-std::ostream& operator<<(std::ostream& out, const RECT& rect);

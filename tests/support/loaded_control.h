@@ -1,5 +1,5 @@
 // LoadedControl: an activated control with a workpaper loaded through SetContent, as a host
-// holds it when the user starts working, and the readings the edit tests compare.
+// holds it when the user starts working, and readings of its cells by grid position.
 //
 // The standard workpaper (grid positions: model row r at grid row r + 1, column c at c + 1):
 //
@@ -14,10 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "control_fixture.h"
 #include "model/cell.h"
 #include "platform/com/number_text.h"
+#include "support/activated_control.h"
 #include "support/com_testing.h"
+#include "support/grid_readers.h"
 
 inline constexpr std::u16string_view kEditWorkpaper = uR"(<G NC="6" NR="4" SZ="0">
   <O/>
@@ -57,22 +58,13 @@ class LoadedControl : public ActivatedControl {
  public:
   explicit LoadedControl(std::u16string_view content = kEditWorkpaper) { EXPECT_EQ(Hr(Load(content)), Hr(S_OK)); }
 
-  HRESULT Load(std::u16string_view content) {
-    BSTR text = SysAllocString(content);
-    const HRESULT hr = Interface()->SetContent(&text);
-    SysFreeString(text);
-    return hr;
-  }
-
   // The stored cell at a grid position, or null.
   const Cell* CellAt(LONG row, LONG col) const {
     CellStore::iterator it = Object().FindCellByFlexLoc(row, col);
     return Object().IsValidCell(it) ? &*it : nullptr;
   }
-  std::string Text(LONG row, LONG col) const { return Narrow(Grid()->GetGridCellText(row, col).view()); }
-  LONG CheckState(LONG row, LONG col) const {
-    return Grid()->GetGridCellProperty(GridSettingCheckState, variant_t(row), variant_t(col)).ToLong();
-  }
+  std::string Text(LONG row, LONG col) const { return Narrow(CellText(*Grid(), row, col)); }
+  LONG CheckState(LONG row, LONG col) const { return CellLong(*Grid(), GridSettingCheckState, row, col); }
 
   // What a cell holds, e.g. "number 12.35 dirty"; "no cell" when none is stored.
   std::string Stored(LONG row, LONG col) const {

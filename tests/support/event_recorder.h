@@ -4,14 +4,12 @@
 // A VT_I4 argument renders as its number, a VT_BSTR as its text in quotes, anything else as
 // <vt N>, so a wrong argument type shows in the text.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "control/itabvine.h"
-#include "platform/com/connection_point.h"
 #include "support/com_testing.h"
+#include "support/sink_connection.h"
 
 inline std::string DescribeEvent(const RecordingDispatch::Call& call) {
   static const char* const kNames[] = {"OnInvokeLink", "OnMenuItem",    "OnActivateCell",
@@ -33,17 +31,10 @@ inline std::string DescribeEvent(const RecordingDispatch::Call& call) {
 
 class EventRecorder {
  public:
-  explicit EventRecorder(IUnknown* control) : sink_(new RecordingDispatch(DIID_ITabvineEvents)) {
-    ComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(control->QueryInterface(IConnectionPointContainer::iid, container.put_void()), S_OK);
-    if (!container) return;
-    EXPECT_EQ(container->FindConnectionPoint(DIID_ITabvineEvents, point_.put()), S_OK);
-    if (!point_) return;
-    EXPECT_EQ(point_->Advise(static_cast<IDispatch*>(sink_.get()), &cookie_), S_OK);
-  }
-  ~EventRecorder() {
-    if (point_) point_->Unadvise(cookie_);
-  }
+  explicit EventRecorder(IUnknown* control)
+      : sink_(new RecordingDispatch(DIID_ITabvineEvents)),
+        connection_(ComPtr<IUnknown>(control).As<IConnectionPointContainer>().get(), DIID_ITabvineEvents,
+                    sink_.get()) {}
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;
 
@@ -58,6 +49,5 @@ class EventRecorder {
 
  private:
   ComPtr<RecordingDispatch> sink_;
-  ComPtr<IConnectionPoint> point_;
-  DWORD cookie_ = 0;
+  SinkConnection connection_;
 };
