@@ -1,6 +1,7 @@
 #include "calc/evaluation_scope.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "calc/formula_evaluator.h"
@@ -9,21 +10,37 @@
 
 namespace {
 
-// Restores the scope's state when a formula's evaluation ends.
+// Restores the scope's state when a formula's evaluation ends. With a cache, a stored cell is
+// also marked there for as long as its formula is evaluated.
 class FormulaUnderEvaluation {
  public:
   FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell) : cells_(cells) { cells_.push_back(&cell); }
-  ~FormulaUnderEvaluation() { cells_.pop_back(); }
+  FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell, FormulaResultCache& cache, int64_t slot)
+      : FormulaUnderEvaluation(cells, cell) {
+    cache_ = &cache;
+    slot_ = slot;
+    cache.SetUnderEvaluation(slot, true);
+  }
+  ~FormulaUnderEvaluation() {
+    if (cache_) cache_->SetUnderEvaluation(slot_, false);
+    cells_.pop_back();
+  }
   FormulaUnderEvaluation(const FormulaUnderEvaluation&) = delete;
   FormulaUnderEvaluation& operator=(const FormulaUnderEvaluation&) = delete;
 
  private:
   std::vector<const Cell*>& cells_;
+  FormulaResultCache* cache_ = nullptr;
+  int64_t slot_ = -1;
 };
+
+bool HasLowerCaseLetter(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
+}
 
 }  // namespace
 
-std::string EvaluationScope::EvaluateFor(const Cell& cell, std::u16string_view formula) {
+FormulaValue EvaluationScope::ValueFor(const Cell& cell, std::u16string_view formula) {
   formula = formula.substr(0, formula.find(u'\0'));
   if (cache_) return EvaluateWithCache(cell, formula);
   if (underEvaluation_.empty()) {
@@ -31,14 +48,23 @@ std::string EvaluationScope::EvaluateFor(const Cell& cell, std::u16string_view f
     return FormulaEvaluator(cell, *this).Evaluate(formula);
   }
   // A referenced formula: a cycle, or a chain too deep, ends here.
-  if (IsUnderEvaluation(cell) || !EnterNesting()) return std::string(kFormulaError);
-  std::string result;
+  if (IsUnderEvaluation(cell) || !EnterNesting()) return FormulaValue::Error();
+  FormulaValue result;
   {
     FormulaUnderEvaluation entered(underEvaluation_, cell);
     result = FormulaEvaluator(cell, *this).Evaluate(formula);
   }
   LeaveNesting();
   return result;
+}
+
+void EvaluationScope::Restart() {
+  underEvaluation_.clear();
+  nesting_ = 0;
+  pending_.clear();
+  peak_ = 0;
+  readLowerCase_ = false;
+  stoppedAt_ = nullptr;
 }
 
 bool EvaluationScope::EnterNesting() {
@@ -51,32 +77,36 @@ bool EvaluationScope::EnterNesting() {
   return true;
 }
 
-// The walk of the uncached EvaluateFor, with each formula's result taken from the cache when
+// The walk of the uncached ValueFor, with each formula's result taken from the cache when
 // it is kept there and kept there when it was computed; see formula_result_cache.h.
-std::string EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
+FormulaValue EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
   const bool referenced = !underEvaluation_.empty();
-  if (referenced && IsUnderEvaluation(cell)) return std::string(kFormulaError);
+  const int64_t slot = cache_->SlotOf(cell);
+  // The cache's mark answers for a stored cell; only another cell needs the search.
+  if (referenced && (slot >= 0 ? cache_->IsUnderEvaluation(slot) : IsUnderEvaluation(cell))) {
+    return FormulaValue::Error();
+  }
   // A referenced formula starts one level deeper than the reference.
   const int step = referenced ? 1 : 0;
-  if (const FormulaResultCache::Result* kept = cache_->Find(cell)) {
+  if (const FormulaResultCache::Result* kept = cache_->Find(slot)) {
     readLowerCase_ = readLowerCase_ || !kept->lasting;
-    if (kept->text != kFormulaError) peak_ = std::max(peak_, nesting_ + step + kept->demand);
-    return kept->text;
+    if (!kept->value.IsError()) peak_ = std::max(peak_, nesting_ + step + kept->demand);
+    return kept->value;
   }
-  if (referenced && !EnterNesting()) return std::string(kFormulaError);
+  if (referenced && !EnterNesting()) return FormulaValue::Error();
 
   const int start = nesting_;
   const int outerPeak = std::exchange(peak_, start);
-  const bool lowerCase = formula.find_first_of(u"abcdefghijklmnopqrstuvwxyz") != std::u16string_view::npos;
+  const bool lowerCase = HasLowerCaseLetter(formula);
   const bool outerLowerCase = std::exchange(readLowerCase_, lowerCase);
-  std::string result;
+  FormulaValue result;
   {
-    FormulaUnderEvaluation entered(underEvaluation_, cell);
+    FormulaUnderEvaluation entered(underEvaluation_, cell, *cache_, slot);
     result = FormulaEvaluator(cell, *this).Evaluate(formula);
   }
   const int demand = peak_ - start;
-  if (demand > kMaxNesting) result = std::string(kFormulaError);
-  if (!stoppedAt_) cache_->Keep(cell, result, demand, !readLowerCase_);
+  if (demand > kMaxNesting) result = FormulaValue::Error();
+  if (!stoppedAt_) cache_->Keep(slot, result, demand, !readLowerCase_);
 
   peak_ = std::max(outerPeak, peak_);
   readLowerCase_ = outerLowerCase || readLowerCase_;

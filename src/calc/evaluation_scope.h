@@ -2,13 +2,15 @@
 // cells whose formulas are under evaluation (the cycle guard), the nesting depth (the depth
 // guard) and the stack of operations waiting for their right operand.
 //
-// Every formula of a referenced cell is entered through EvaluateFor, so this is the one place
+// Every formula of a referenced cell is entered through ValueFor, so this is the one place
 // that knows which formulas are running. A scope made with a FormulaResultCache reuses and
 // keeps results there (formula_result_cache.h tells why that gives the same texts).
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "calc/formula_value.h"
 
 class Cell;
 class FormulaResultCache;
@@ -31,9 +33,14 @@ class EvaluationScope {
   EvaluationScope(const EvaluationScope&) = delete;
   EvaluationScope& operator=(const EvaluationScope&) = delete;
 
-  // The text that formula evaluates to for cell. Entered again for a cell whose formula is
+  // The value that formula evaluates to for cell. Entered again for a cell whose formula is
   // already under evaluation, or beyond the nesting limit, it answers "ERROR".
-  std::string EvaluateFor(const Cell& cell, std::u16string_view formula);
+  FormulaValue ValueFor(const Cell& cell, std::u16string_view formula);
+  // The text of that value.
+  std::string EvaluateFor(const Cell& cell, std::u16string_view formula) { return ValueFor(cell, formula).Text(); }
+
+  // Starts a new evaluation as a new scope would, keeping the room its stacks have taken.
+  void Restart();
 
   // A parenthesised group is entered; false when that would nest too deep.
   bool EnterNesting();
@@ -50,7 +57,7 @@ class EvaluationScope {
 
  private:
   bool IsUnderEvaluation(const Cell& cell) const;
-  std::string EvaluateWithCache(const Cell& cell, std::u16string_view formula);
+  FormulaValue EvaluateWithCache(const Cell& cell, std::u16string_view formula);
 
   std::vector<const Cell*> underEvaluation_;
   int nesting_ = 0;

@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "calc/evaluation_scope.h"
+#include "calc/narrow_number_text.h"
 #include "model/cell.h"
 #include "model/workpaper.h"
-#include "platform/com/number_text.h"
-#include "platform/crt/ansi_code_page.h"
-#include "platform/crt/number_reading.h"
 
 namespace {
 
@@ -18,27 +16,7 @@ constexpr size_t kMaxArgumentLength = 1023;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-std::string Error() { return std::string(kFormulaError); }
-
-bool IsError(const std::string& value) { return value == kFormulaError; }
-
-// The system's number-to-text conversion, in the narrow code page.
-std::string NumberText(double value) {
-  char16_t wide[kNumberTextCapacity];
-  const size_t length = WriteR8Text(value, wide);
-  std::string text(length, '\0');
-  for (size_t i = 0; i < length; ++i) text[i] = AnsiChar(wide[i]);
-  return text;
-}
-
-// A number as its text reads back. Only ASCII characters take part in a number, so the wide
-// text reads as its narrow form would.
-double ThroughText(double value) {
-  char16_t wide[kNumberTextCapacity];
-  return CrtStrtod(std::u16string_view(wide, WriteR8Text(value, wide)));
-}
-
-double ReadNumber(const std::string& text) { return CrtStrtod(text); }
+FormulaValue Error() { return FormulaValue::Error(); }
 
 // A non-empty run of digits as a whole number; digits beyond the 32-bit range hold at INT_MAX.
 bool ParseWholeNumber(std::u16string_view text, LONG& number) {
@@ -50,19 +28,6 @@ bool ParseWholeNumber(std::u16string_view text, LONG& number) {
   }
   number = static_cast<LONG>(value);
   return true;
-}
-
-// The position of the ")" that closes the "(" at position 0, or npos.
-size_t ClosingParen(std::u16string_view text) {
-  int64_t depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'(') {
-      ++depth;
-    } else if (text[i] == u')' && --depth == 0) {
-      return i;
-    }
-  }
-  return std::u16string_view::npos;
 }
 
 size_t SkipBlanks(std::u16string_view text, size_t position) {
@@ -86,14 +51,14 @@ bool HasFormula(const Cell& cell) {
 
 }  // namespace
 
-std::string FormulaEvaluator::Evaluate(std::u16string_view text) {
+FormulaValue FormulaEvaluator::Evaluate(std::u16string_view text) {
   if (text.empty()) return {};
   std::vector<EvaluationScope::PendingOperation>& pending = scope_.PendingOperations();
   const size_t base = pending.size();
-  std::string right;
+  FormulaValue right;
   for (size_t start = 0;;) {
     const std::u16string_view level = text.substr(start);
-    std::string left;
+    FormulaValue left;
     size_t position = 0;
     if (!ReadOperand(level, left, position)) {
       pending.resize(base);
@@ -108,24 +73,24 @@ std::string FormulaEvaluator::Evaluate(std::u16string_view text) {
       pending.resize(base);
       return Error();
     }
-    pending.push_back({ReadNumber(left), left.empty(), op});
+    pending.push_back({left.Reading(), left.IsEmpty(), op});
     start += position;
   }
   // Right to left: each operation takes everything to its right as its right operand.
   for (size_t i = pending.size(); i > base; --i) {
     const EvaluationScope::PendingOperation& operation = pending[i - 1];
-    if (operation.leftEmpty && right.empty()) continue;
-    right = ApplyOperator(operation.op, operation.left, ReadNumber(right));
-    if (IsError(right)) break;
+    if (operation.leftEmpty && right.IsEmpty()) continue;
+    right = ApplyOperator(operation.op, operation.left, right.Reading());
+    if (right.IsError()) break;
   }
   pending.resize(base);
   return right;
 }
 
-bool FormulaEvaluator::ReadOperand(std::u16string_view text, std::string& value, size_t& operatorStep) {
+bool FormulaEvaluator::ReadOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep) {
   const char16_t first = text[0];
   if (first == u'(') {
-    const size_t close = ClosingParen(text);
+    const size_t close = groups_.ClosingParen(text);
     if (close == std::u16string_view::npos) {
       operatorStep = 0;
       return true;
@@ -148,27 +113,27 @@ bool FormulaEvaluator::ReadOperand(std::u16string_view text, std::string& value,
     value = EvaluateFunction(text.substr(0, close + 1));
     operatorStep = close + 1;
   }
-  return !IsError(value);
+  return !value.IsError();
 }
 
 // Blanks inside a number are dropped ("1 2" is 12); a "-" behind its first character, and
 // any character but an operator, is a fault. A number that is the whole text keeps its text
 // as written ("007").
-bool FormulaEvaluator::ReadNumberOperand(std::u16string_view text, std::string& value, size_t& operatorStep) const {
+bool FormulaEvaluator::ReadNumberOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep) const {
   std::string number;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (IsNumberChar(i, c)) {
       number += static_cast<char>(c);
       if (i + 1 == text.size()) {
-        value = std::move(number);
+        value = FormulaValue::OfText(std::move(number));
         operatorStep = text.size();
         return true;
       }
     } else if (c == u' ') {
       continue;
     } else if (c == u'*' || c == u'+' || c == u'/') {
-      value = std::move(number);
+      value = FormulaValue::OfText(std::move(number));
       operatorStep = i;
       return true;
     } else {
@@ -186,7 +151,7 @@ char16_t FormulaEvaluator::FindOperator(size_t& position, std::u16string_view te
   return text[at];
 }
 
-std::string FormulaEvaluator::ApplyOperator(char16_t op, double left, double right) const {
+FormulaValue FormulaEvaluator::ApplyOperator(char16_t op, double left, double right) const {
   double result = 0.0;
   switch (op) {
     case u'*':
@@ -206,10 +171,10 @@ std::string FormulaEvaluator::ApplyOperator(char16_t op, double left, double rig
   if (!std::isfinite(result)) return Error();
   result = Workpaper::RoundToDecimals(result, cell_.GetDecimals());
   if (!std::isfinite(result)) return Error();
-  return NumberText(result);
+  return FormulaValue::OfNumber(result);
 }
 
-std::string FormulaEvaluator::EvaluateFunction(std::u16string_view call) {
+FormulaValue FormulaEvaluator::EvaluateFunction(std::u16string_view call) {
   const std::u16string_view name = call.substr(0, 3);
   size_t open = 3;
   if (name == u"CEL") {
@@ -243,7 +208,7 @@ std::string FormulaEvaluator::EvaluateFunction(std::u16string_view call) {
 // SUM(start:count) adds count cells from start: across the evaluating cell's model row for a
 // column formula, down its model column for a row formula; a cell's own formula names the
 // direction with "C" or "R" directly after "(" and gives "ERROR" without exactly one of them.
-std::string FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
+FormulaValue FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
   bool acrossColumns = cell_.GetFormulaOrigin() != 1;
   if (cell_.GetFormulaOrigin() == 2) {
     if (argument.empty() || (argument[0] != u'C' && argument[0] != u'R')) return Error();
@@ -268,32 +233,32 @@ std::string FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
     const Cell* addend = acrossColumns ? FindCell(cell_.GetGXRow(), k) : FindCell(k, cell_.GetGXCol());
     if (!addend) continue;
     if (HasFormula(*addend)) {
-      const std::string result = scope_.EvaluateFor(*addend, addend->GetFormula().view());
-      if (IsError(result)) return Error();
-      if (result.empty()) continue;
-      sum += ReadNumber(result);
+      const FormulaValue result = scope_.ValueFor(*addend, addend->GetFormula().view());
+      if (result.IsError()) return Error();
+      if (result.IsEmpty()) continue;
+      sum += result.Reading();
       anyValue = true;
     } else if (addend->HasNumber()) {
-      sum += ThroughText(addend->GetNumber());
+      sum += NumberTextReading(addend->GetNumber());
       anyValue = true;
     } else {
       // A calculated value of 0 that is set counts; one that is not set is missing.
-      sum += ThroughText(addend->GetCalcValue());
+      sum += NumberTextReading(addend->GetCalcValue());
       anyValue = anyValue || addend->HasCalcValue();
     }
   }
   if (!anyValue) return {};
   if (!std::isfinite(sum)) return Error();
-  return NumberText(sum);
+  return FormulaValue::OfNumber(sum);
 }
 
-std::string FormulaEvaluator::ReferencedValue(LONG row, LONG col) {
+FormulaValue FormulaEvaluator::ReferencedValue(LONG row, LONG col) {
   const Cell* referenced = FindCell(row, col);
   if (!referenced) return {};
   if (referenced->GetGXRow() == cell_.GetGXRow() && referenced->GetGXCol() == cell_.GetGXCol()) return Error();
-  if (HasFormula(*referenced)) return scope_.EvaluateFor(*referenced, referenced->GetFormula().view());
-  if (referenced->HasNumber()) return NumberText(referenced->GetNumber());
-  if (referenced->HasCalcValue()) return NumberText(referenced->GetCalcValue());
+  if (HasFormula(*referenced)) return scope_.ValueFor(*referenced, referenced->GetFormula().view());
+  if (referenced->HasNumber()) return FormulaValue::OfNumber(referenced->GetNumber());
+  if (referenced->HasCalcValue()) return FormulaValue::OfNumber(referenced->GetCalcValue());
   return {};
 }
 

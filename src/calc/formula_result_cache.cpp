@@ -2,56 +2,72 @@
 
 #include <algorithm>
 
-#include "calc/evaluation_scope.h"
-#include "calc/formula_evaluator.h"
 #include "model/cell.h"
 #include "model/cell_store.h"
 
-std::string FormulaResultCache::ResultFor(const Cell& cell) {
+FormulaValue FormulaResultCache::ResultFor(const Cell& cell) {
   ++display_;
-  // The displayed cell, then each formula whose walk stopped at the nesting limit inside the
-  // one before it; the last is evaluated first.
-  std::vector<const Cell*> waiting{&cell};
+  // The formulas whose walk stopped at the nesting limit, each inside the one before it (the
+  // first inside the displayed cell's); the last is evaluated first.
+  std::vector<const Cell*> waiting;
   bool readLowerCase = false;
   for (;;) {
-    const Cell& root = *waiting.back();
-    EvaluationScope scope(*this);
-    std::string text = scope.EvaluateFor(root, root.GetFormula().view());
-    readLowerCase = readLowerCase || scope.ReadLowerCase();
-    const Cell* stopped = scope.StoppedAt();
+    const Cell& root = waiting.empty() ? cell : *waiting.back();
+    scope_.Restart();
+    FormulaValue value = scope_.ValueFor(root, root.GetFormula().view());
+    readLowerCase = readLowerCase || scope_.ReadLowerCase();
+    const Cell* stopped = scope_.StoppedAt();
     if (!stopped) {
+      if (waiting.empty()) return value;
       waiting.pop_back();
-      if (waiting.empty()) return text;
-    } else if (std::find(waiting.begin(), waiting.end(), stopped) == waiting.end()) {
+    } else if (stopped != &cell && std::find(waiting.begin(), waiting.end(), stopped) == waiting.end()) {
       waiting.push_back(stopped);
     } else {
       // Each waiting formula's walk reaches the next one's. The last one's walk stopped either
       // in its own text, which then nests beyond the limit from level 0, or in an earlier one,
       // which closes a cycle of references. Either way all of them are "ERROR" at every level.
-      for (const Cell* formula : waiting) Keep(*formula, std::string(kFormulaError), 0, !readLowerCase);
-      return std::string(kFormulaError);
+      Keep(SlotOf(cell), FormulaValue::Error(), 0, !readLowerCase);
+      for (const Cell* formula : waiting) Keep(SlotOf(*formula), FormulaValue::Error(), 0, !readLowerCase);
+      return FormulaValue::Error();
     }
   }
 }
 
-const FormulaResultCache::Result* FormulaResultCache::Find(const Cell& cell) const {
-  if (entryOfSlot_.empty()) return nullptr;
-  const int64_t slot = SlotOf(cell);
-  if (slot < 0 || entryOfSlot_[static_cast<size_t>(slot)] == 0) return nullptr;
-  const Entry& entry = entries_[entryOfSlot_[static_cast<size_t>(slot)] - 1];
-  return entry.result.lasting || entry.display == display_ ? &entry.result : nullptr;
+const FormulaResultCache::Result* FormulaResultCache::Find(int64_t slot) const {
+  const Entry* entry = FindEntry(slot);
+  if (!entry || entry->display == 0) return nullptr;
+  return entry->result.lasting || entry->display == display_ ? &entry->result : nullptr;
 }
 
-void FormulaResultCache::Keep(const Cell& cell, const std::string& text, int demand, bool lasting) {
-  const int64_t slot = SlotOf(cell);
+void FormulaResultCache::Keep(int64_t slot, const FormulaValue& value, int demand, bool lasting) {
   if (slot < 0) return;
+  Entry& entry = EntryOf(slot);
+  entry.result = Result{value, demand, lasting};
+  entry.display = display_;
+}
+
+bool FormulaResultCache::IsUnderEvaluation(int64_t slot) const {
+  const Entry* entry = FindEntry(slot);
+  return entry && entry->underEvaluation;
+}
+
+void FormulaResultCache::SetUnderEvaluation(int64_t slot, bool under) {
+  if (slot >= 0) EntryOf(slot).underEvaluation = under;
+}
+
+const FormulaResultCache::Entry* FormulaResultCache::FindEntry(int64_t slot) const {
+  if (slot < 0 || entryOfSlot_.empty() || entryOfSlot_[static_cast<size_t>(slot)] == 0) return nullptr;
+  return &entries_[entryOfSlot_[static_cast<size_t>(slot)] - 1];
+}
+
+FormulaResultCache::Entry& FormulaResultCache::EntryOf(int64_t slot) {
   if (entryOfSlot_.empty()) entryOfSlot_.assign(static_cast<size_t>(store_.SlotCount()), 0);
   uint32_t& index = entryOfSlot_[static_cast<size_t>(slot)];
   if (index == 0) {
     entries_.emplace_back();
     index = static_cast<uint32_t>(entries_.size());
   }
-  entries_[index - 1] = Entry{Result{text, demand, lasting}, display_};
+  return entries_[index - 1];
 }
 
 int64_t FormulaResultCache::SlotOf(const Cell& cell) const {

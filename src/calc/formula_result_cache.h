@@ -2,8 +2,8 @@
 // that a formula that many cells refer to is evaluated once per redisplay instead of once per
 // reference, and a chain of references costs one step per cell.
 //
-// Every text it answers is exactly what Cell::EvaluateFormula of the cell's own formula would
-// answer at that moment. That rests on four properties of the evaluator:
+// Every value it answers stands for exactly the text that Cell::EvaluateFormula of the cell's
+// own formula would answer at that moment. That rests on four properties of the evaluator:
 //
 // 1. During a redisplay nothing changes but the upper-casing of each displayed cell's formula,
 //    which happens before that cell's formula is evaluated. A result is kept for the whole
@@ -34,8 +34,10 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <vector>
+
+#include "calc/evaluation_scope.h"
+#include "calc/formula_value.h"
 
 class Cell;
 class CellStore;
@@ -43,34 +45,41 @@ class CellStore;
 class FormulaResultCache {
  public:
   struct Result {
-    std::string text;
-    // Levels the walk nests below the formula; only meaningful for a text other than "ERROR".
+    FormulaValue value;
+    // Levels the walk nests below the formula; only meaningful for a value other than "ERROR".
     int demand = 0;
     // False when the result read a lower-case formula: valid only during the current display.
     bool lasting = true;
   };
 
   // Keeps results of the store's cells; the store must outlive the cache.
-  explicit FormulaResultCache(const CellStore& store) : store_(store) {}
+  explicit FormulaResultCache(const CellStore& store) : store_(store), scope_(*this) {}
   FormulaResultCache(const FormulaResultCache&) = delete;
   FormulaResultCache& operator=(const FormulaResultCache&) = delete;
 
   // What the cell's own formula evaluates to now. Each call is one display: results that are
   // not lasting are forgotten when the next call starts.
-  std::string ResultFor(const Cell& cell);
+  FormulaValue ResultFor(const Cell& cell);
 
-  // For EvaluationScope: the result kept for a stored cell's formula and still valid, or null.
-  const Result* Find(const Cell& cell) const;
-  // Keeps a result for a stored cell (a cell outside the store is not kept).
-  void Keep(const Cell& cell, const std::string& text, int demand, bool lasting);
+  // For EvaluationScope, by the cell's slot in the store: -1 when the cell is not the one
+  // stored there, and such a cell has nothing kept and no mark.
+  int64_t SlotOf(const Cell& cell) const;
+  // The result kept for a stored cell's formula and still valid, or null.
+  const Result* Find(int64_t slot) const;
+  void Keep(int64_t slot, const FormulaValue& value, int demand, bool lasting);
+  // Whether the stored cell's formula is under evaluation, for the cycle guard: the scope
+  // marks it while it evaluates the formula, so the guard needs no search.
+  bool IsUnderEvaluation(int64_t slot) const;
+  void SetUnderEvaluation(int64_t slot, bool under);
 
  private:
   struct Entry {
     Result result;
-    uint32_t display = 0;  // the display that computed it
+    uint32_t display = 0;  // the display that computed it; 0 while nothing is kept
+    bool underEvaluation = false;
   };
-  // The cell's slot in the store, -1 when the cell is not the one stored there.
-  int64_t SlotOf(const Cell& cell) const;
+  const Entry* FindEntry(int64_t slot) const;
+  Entry& EntryOf(int64_t slot);
 
   const CellStore& store_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
@@ -78,4 +87,6 @@ class FormulaResultCache {
   // A deque grows without a moment of holding its entries twice.
   std::deque<Entry> entries_;
   uint32_t display_ = 0;
+  // The scope of every walk, restarted for each.
+  EvaluationScope scope_;
 };

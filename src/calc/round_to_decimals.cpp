@@ -16,33 +16,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/decimal_form.h"
 #include "model/workpaper.h"
 
 namespace {
 
-constexpr int kFormDigits = 17;
-
-// |value| as 17 significant digits d0..d16 and the decimal exponent of d0.
-struct DecimalForm {
-  std::array<char, kFormDigits> digits;
-  int exponent;
-};
-
-DecimalForm DecimalFormOf(double magnitude) {
-  // "d.dddddddddddddddde+XXX": at most 24 characters.
-  char text[32];
-  const auto result =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kFormDigits - 1);
-  DecimalForm form{};
-  form.digits[0] = text[0];
-  for (int i = 1; i < kFormDigits; ++i) form.digits[i] = text[i + 1];
-  const char* exponent = text + kFormDigits + 2;  // behind "e"
-  const bool negative = *exponent == '-';
-  int value = 0;
-  for (const char* p = exponent + 1; p < result.ptr; ++p) value = value * 10 + (*p - '0');
-  form.exponent = negative ? -value : value;
-  return form;
-}
+constexpr int kFormDigits = DecimalForm::kDigits;
 
 // The number of digits of |value| rounded half up at the place of 10^-decimals, carry
 // included; 0 when that rounds to nothing.

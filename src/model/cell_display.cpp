@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "calc/evaluation_scope.h"
 #include "calc/formula_result_cache.h"
+#include "calc/narrow_number_text.h"
 #include "hosted/grid/grid_control.h"
 #include "model/cell.h"
 #include "model/row.h"
 #include "model/workpaper.h"
-#include "platform/com/number_text.h"
 #include "platform/crt/ansi_code_page.h"
-#include "platform/crt/number_reading.h"
 
 namespace {
 
@@ -20,8 +20,6 @@ constexpr size_t kMaxDisplayLength = 255;
 
 // The colour of a calculated value: blue as a Windows colour value.
 constexpr LONG kCalcValueColour = 0xFF0000;
-
-constexpr std::string_view kErrorText = "ERROR";
 
 enum CheckState : LONG { kNoCheck = 0, kTicked = 1, kUnticked = 2 };
 
@@ -35,15 +33,6 @@ void PutSetting(IGridControl& grid, const Cell& cell, LONG setting, LONG value) 
   const variant_t row = GridLong(cell.GetGridRow());
   const variant_t col = GridLong(cell.GetGridCol());
   grid.PutGridCellProperty(setting, row, col, row, col, GridLong(value));
-}
-
-// The number's text as the VARIANT conversion gives it, in narrow characters.
-std::string NarrowNumberText(double value) {
-  char16_t wide[kNumberTextCapacity];
-  const size_t length = WriteR8Text(value, wide);
-  std::string text(length, '\0');
-  for (size_t i = 0; i < length; ++i) text[i] = AnsiChar(wide[i]);
-  return text;
 }
 
 // The outline parent of a row with the S flag; null without a row, without the flag or without
@@ -60,17 +49,28 @@ const Cell* ParentRowCell(const Cell& cell, const Row& parent) {
   return owner->IsValidCell(it) ? &*it : nullptr;
 }
 
-// Appends the missing zeros (behind a "." when the text has none yet), leaving room for the
-// closing character within the display length.
-void FillZeros(std::string& shown, bool hasPoint, int64_t missing) {
-  const size_t room = kMaxDisplayLength - 1;
-  if (!hasPoint) {
-    if (shown.size() >= room) return;
-    shown += '.';
+// The display text under construction: narrow characters, each written as the UTF-16 unit
+// it stands for, within the display length.
+class DisplayText {
+ public:
+  void Add(char c) { text_[length_++] = UnicodeChar(c); }
+  // Appends the missing zeros (behind a "." when the text has none yet), leaving room for the
+  // closing character.
+  void FillZeros(bool hasPoint, int64_t missing) {
+    const size_t room = kMaxDisplayLength - 1;
+    if (!hasPoint) {
+      if (length_ >= room) return;
+      Add('.');
+    }
+    const int64_t space = static_cast<int64_t>(room) - static_cast<int64_t>(length_);
+    for (int64_t i = 0; i < std::min(missing, space); ++i) Add('0');
   }
-  const int64_t space = static_cast<int64_t>(room) - static_cast<int64_t>(shown.size());
-  if (space > 0) shown.append(static_cast<size_t>(std::min(missing, space)), '0');
-}
+  bstr_t ToBstr() const { return bstr_t(std::u16string_view(text_, length_)); }
+
+ private:
+  char16_t text_[kMaxDisplayLength];
+  size_t length_ = 0;
+};
 
 // strcmp of the wide text, in the narrow code page (a surrogate pair is one "?"), with the
 // narrow one: each ends at its first zero.
@@ -88,36 +88,41 @@ int CompareAsCStrings(std::u16string_view wide, std::string_view narrow) {
   }
 }
 
+// The value whose text Cell::EvaluateFormula answers.
+FormulaValue UncachedValue(const Cell& cell, const bstr_t& formula) {
+  EvaluationScope scope;
+  return scope.ValueFor(cell, formula.view());
+}
+
 bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.GetCS(); }
 
 }  // namespace
 
 bstr_t Cell::FormatNumber(double value) const {
-  std::string text = NarrowNumberText(value);
+  char written[kNumberTextCapacity];
+  std::string_view text(written, WriteNarrowNumberText(value, written));
   const bool negative = value < 0.0;
-  if (negative && !text.empty() && text[0] == '-') text.erase(0, 1);
+  if (negative && !text.empty() && text[0] == '-') text.remove_prefix(1);
 
-  std::string shown;
-  if (negative) shown += '(';
-  if (text.find('E') != std::string::npos) {
+  DisplayText shown;
+  if (negative) shown.Add('(');
+  if (text.find('E') != std::string_view::npos) {
     // Exponent form: grouping or filling the digits of "1.5E+20" would only garble it.
-    shown += text;
+    for (char c : text) shown.Add(c);
   } else {
     // Only "." counts as the decimal point; the digits before it are grouped in threes.
     const size_t point = text.rfind('.');
-    const size_t integerEnd = point == std::string::npos ? text.size() : point;
+    const size_t integerEnd = point == std::string_view::npos ? text.size() : point;
     for (size_t j = 0; j < text.size(); ++j) {
-      shown += text[j];
-      if (j + 1 < integerEnd && j % 3 == (integerEnd - 1) % 3) shown += ',';
+      shown.Add(text[j]);
+      if (j + 1 < integerEnd && j % 3 == (integerEnd - 1) % 3) shown.Add(',');
     }
     const bool zeroFill = owner_ && owner_->GetSZFlag() == 0;
-    const int64_t given = point == std::string::npos ? 0 : static_cast<int64_t>(text.size() - point - 1);
-    if (zeroFill && given < decimals_) FillZeros(shown, point != std::string::npos, decimals_ - given);
+    const int64_t given = point == std::string_view::npos ? 0 : static_cast<int64_t>(text.size() - point - 1);
+    if (zeroFill && given < decimals_) shown.FillZeros(point != std::string_view::npos, decimals_ - given);
   }
-  shown += negative ? ')' : ' ';
-  char16_t wide[kMaxDisplayLength];
-  for (size_t i = 0; i < shown.size(); ++i) wide[i] = UnicodeChar(shown[i]);
-  return bstr_t(std::u16string_view(wide, shown.size()));
+  shown.Add(negative ? ')' : ' ');
+  return shown.ToBstr();
 }
 
 void Cell::ShowNumber(IGridControl& grid) const {
@@ -142,21 +147,20 @@ void Cell::ShowCheckBox(IGridControl& grid) const {
 }
 
 void Cell::ShowFormula(IGridControl& grid, FormulaResultCache* cache) const {
-  bstr_t shown(u"");
-  if (!formula_.empty()) {
-    const std::string result = cache ? cache->ResultFor(*this) : ToAnsi(EvaluateFormula(formula_).view());
-    if (result == kErrorText) {
-      shown = bstr_t(u"ERROR");
-    } else if (!result.empty()) {
-      shown = FormatNumber(CrtStrtod(result));
-    }
-  }
-  PutText(grid, *this, shown);
+  const auto shown = [&]() -> bstr_t {
+    if (formula_.empty()) return bstr_t(u"");
+    const FormulaValue result = cache ? cache->ResultFor(*this) : UncachedValue(*this, formula_);
+    if (result.IsError()) return bstr_t(u"ERROR");
+    if (result.IsEmpty()) return bstr_t(u"");
+    return FormatNumber(result.Reading());
+  };
+  PutText(grid, *this, shown());
 }
 
 int Cell::FormulaEquals(std::string_view text) {
   const std::u16string_view formula = formula_.view();
-  if (formula.find_first_of(u"abcdefghijklmnopqrstuvwxyz") != std::u16string_view::npos) {
+  const auto isLower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
+  if (std::any_of(formula.begin(), formula.end(), isLower)) {
     // A new text: the cell's BSTR may be shared with its column, row or other cells.
     std::u16string upper(formula);
     for (char16_t& c : upper) {

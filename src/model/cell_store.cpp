@@ -65,6 +65,20 @@ CellStore::iterator CellStore::insert(const Cell& cell) {
   return iterator(&slot, this);
 }
 
+CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner) {
+  const int64_t index = Index(gridRow, gridCol);
+  if (IsMarked(index)) return insert(Cell(gridRow, gridCol, owner));
+  Cell* slot = &cells_[static_cast<size_t>(index)];
+  slot->~Cell();
+  try {
+    new (slot) Cell(gridRow, gridCol, owner);
+  } catch (...) {
+    new (slot) Cell();
+    throw;
+  }
+  return iterator(&MarkedSlot(index), this);
+}
+
 Cell& CellStore::SlotFor(const Row& row, const Column& column) {
   return MarkedSlot(Index(row.GetGridRow(), column.GetGridCol()));
 }

@@ -58,6 +58,10 @@ class CellStore {
   iterator find(LONG gridRow, LONG gridCol) const;
   // Assigns the cell over the slot of its grid position, which must lie inside the store.
   iterator insert(const Cell& cell);
+  // What insert(Cell(gridRow, gridCol, owner)) does. A slot never handed out still holds the
+  // default empty cell, so the fresh one is built right there instead of being copied over
+  // it. A constructor that raises leaves the slot as it was.
+  iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner);
   // The slot at the row's grid row and the column's grid column, which must lie inside.
   Cell& SlotFor(const Row& row, const Column& column);
 
@@ -72,6 +76,9 @@ class CellStore {
  private:
   static constexpr int kBitsPerWord = 64;
   Cell& MarkedSlot(int64_t index);
+  bool IsMarked(int64_t index) const {
+    return (mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] >> (index % kBitsPerWord)) & 1;
+  }
   // The first stored slot at or after index, or the end slot.
   Cell* NextStored(int64_t index) const;
 

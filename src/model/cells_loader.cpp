@@ -46,10 +46,21 @@ bool HasChildNodes(IXMLDOMElement* element) {
 
 // The VARIANT conversions of attribute texts: a text they do not take, the empty one
 // included, raises the conversion's ComError.
-LONG ToLong(const bstr_t& text) {
+LONG ToLong(std::u16string_view text) {
   LONG value = 0;
-  ThrowIfFailed(VarI4FromStr(text.view(), &value));
+  ThrowIfFailed(VarI4FromStr(text, &value));
   return value;
+}
+
+LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
+
+// An attribute that is only ever a number (R, C): converted from the text as the DOM hands it
+// over, without a bstr_t of its own; any case but a text is left to GetAttribute.
+LONG LongAttribute(IXMLDOMElement* element, const bstr_t& name) {
+  variant_t value;
+  if (element && SUCCEEDED(element->getAttribute(name.raw(), value.put())) && value.vt == VT_BSTR)
+    return ToLong(BstrView(value.bstrVal));
+  return ToLong(GetAttribute(element, name));
 }
 
 double ToDouble(const bstr_t& text) {
@@ -174,8 +185,8 @@ void Workpaper::LoadCells(IXMLDOMElement* g) {
 
 void Workpaper::LoadCell(IXMLDOMElement* cl) {
   const KeyConstants& k = Keys();
-  const LONG gxRow = ToLong(GetAttribute(cl, k.attrR));
-  const LONG gxCol = ToLong(GetAttribute(cl, k.attrC));
+  const LONG gxRow = LongAttribute(cl, k.attrR);
+  const LONG gxCol = LongAttribute(cl, k.attrC);
   Cell& cell = *InsertCellByGXLoc(gxRow, gxCol);
 
   if (const bstr_t e = GetAttribute(cl, k.attrE); e == k.flagFalse) {

@@ -63,8 +63,7 @@ CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
   if (gridRow >= gridRows || gridCol >= gridCols || !cells_.Contains(gridRow, gridCol)) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"));
   }
-  const Cell fresh(gridRow, gridCol, this);
-  return cells_.insert(fresh);
+  return cells_.emplace(gridRow, gridCol, this);
 }
 
 CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {

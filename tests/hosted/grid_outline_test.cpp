@@ -56,6 +56,29 @@ TEST_F(GridOutlineTest, ExpandingShowsDescendantsExceptBelowANodeStillCollapsed)
   EXPECT_TRUE(EventIds().empty());
 }
 
+// Which rows are a row's ancestors follows every later change of a level or of the count.
+TEST_F(GridOutlineTest, AncestorsFollowLaterLevelAndCountChanges) {
+  Grid().PutGridRowOutlineState(1, kCollapsed);
+  Grid().PutGridRowOutlineState(2, kCollapsed);
+  Grid().PutGridRowOutlineState(2, kExpanded);  // below the collapsed row 1: nothing shows
+  EXPECT_EQ(Shown(), ".hhhh...");
+
+  Grid().PutGridRowOutlineLevel(1, 2);  // row 1 is no longer above row 2 in the outline
+  EXPECT_EQ(Shown(), ".hhhh...");
+  Grid().PutGridRowOutlineState(2, kCollapsed);
+  Grid().PutGridRowOutlineState(2, kExpanded);
+  EXPECT_EQ(Shown(), ".h..h...");
+
+  Grid().PutGridRowCount(12);
+  Grid().PutGridRowOutlineState(8, kCollapsed);
+  Grid().PutGridRowOutlineState(10, kCollapsed);
+  Grid().PutGridRowOutlineLevel(11, 1);
+  Grid().PutGridRowOutlineState(10, kExpanded);
+  EXPECT_EQ(Shown(), ".h..h......");
+  Grid().PutGridRowOutlineState(10, kCollapsed);
+  EXPECT_EQ(Shown(), ".h..h.....h");
+}
+
 TEST_F(GridOutlineTest, RowsOutsideEveryNodeKeepTheirOwnHiddenFlag) {
   Grid().PutGridRowHidden(6, VARIANT_TRUE);
   Grid().PutGridRowHidden(8, VARIANT_TRUE);

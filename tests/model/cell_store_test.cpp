@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/load_failure.h"
+#include "platform/com/com_error.h"
 #include "model/test_workpaper.h"
 
 namespace {
@@ -177,6 +178,30 @@ TEST(CellLookup, InsertionReplacesAStoredCellWithAFreshOne) {
   EXPECT_TRUE(byGrid == paper.FindCellByGXLoc(1, 0));
   EXPECT_EQ(byGrid->GetGXRow(), 1);
   EXPECT_EQ(byGrid->GetGXCol(), 0);
+}
+
+// A fresh cell goes over whatever the slot holds, which keeps its raw value; a cell that
+// cannot be made (a default value no number for a Numeric column) leaves no cell behind.
+TEST(CellLookup, InsertionKeepsTheRawValueAndAFailedOneLeavesTheSlotEmpty) {
+  TestWorkpaper paper(1, 2);
+  paper.AddColumn(u"<C N='0' DV='none'/>");
+  paper.AddColumn(u"<C N='1' DV='2'/>");
+  paper.AddPlainRows(1);
+  EXPECT_THROW(paper.InsertAt(0, 0), ComError);
+  EXPECT_FALSE(paper.IsValidCell(paper.FindCellByGXLoc(0, 0)));
+  EXPECT_TRUE(paper.Cells().begin() == paper.Cells().end());
+
+  Cell& cell = paper.InsertAt(0, 1);
+  EXPECT_TRUE(cell.GetRawValue().is_null());
+  EXPECT_EQ(cell.GetNumber(), 2);
+  cell.SetRawValue(bstr_t(u"7"));
+  cell.SetNumber(7, true);
+  Cell& again = paper.InsertAt(0, 1);
+  EXPECT_EQ(&again, &cell);
+  EXPECT_EQ(again.GetRawValue().str(), u"7");
+  EXPECT_EQ(again.GetNumber(), 2);
+  EXPECT_FALSE(again.IsDirty());
+  EXPECT_EQ(Walk(paper.Cells()), (std::vector<Position>{{1, 2}}));
 }
 
 TEST(CellLookup, APositionWithoutRowAndColumnHoldsABareCell) {

@@ -149,6 +149,8 @@ TEST(XmlParse, TextsThatDoNotParseLeaveAnEmptyDocument) {
       u"text<G/>",
       u"<G/>text",
       u"<G a='1' a='2'/>",
+      u"<G a='1' b='2' ab='3' b='4'>x</G>",
+      u"<G a0='' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9='' a3=''/>",
       u"<G a='<'/>",
       u"<G a=1/>",
       u"<G>&foo;</G>",
@@ -202,6 +204,8 @@ TEST(XmlParse, AcceptedAroundTheRootElement) {
       u"<!DOCTYPE G><G/>",
       u"<!DOCTYPE G SYSTEM \"http://127.0.0.1/never-fetched.dtd\"><G/>",
       u"<!--before--><G/><?after it?>",
+      u"<G a='1' b='2' ab='3' ba='4'/>",
+      u"<G a0='' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9='' a10=''/>",
       deepest,
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -1,6 +1,7 @@
 #include "hosted/grid/auto_size.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,13 +31,17 @@ LONG Sized(long long units, LONG perUnit, LONG extra) {
 
 }  // namespace
 
+// Row by row, the order the cells are stored in: one pass finds every column's longest line.
 void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
-  for (LONG col = col1; col <= col2; ++col) {
-    LONG longest = 0;
-    for (LONG row = 0; row < store.RowCount(); ++row)
-      longest = std::max(longest, Measure(store.TextView(row, col)).longestLine);
-    store.Column(col).width = Sized(longest, kCharWidth, extra);
+  std::vector<LONG> longest(static_cast<size_t>(col2 - col1) + 1, 0);
+  for (LONG row = 0; row < store.RowCount(); ++row) {
+    for (LONG col = col1; col <= col2; ++col) {
+      LONG& columnLongest = longest[static_cast<size_t>(col - col1)];
+      columnLongest = std::max(columnLongest, Measure(store.TextView(row, col)).longestLine);
+    }
   }
+  for (LONG col = col1; col <= col2; ++col)
+    store.Column(col).width = Sized(longest[static_cast<size_t>(col - col1)], kCharWidth, extra);
 }
 
 void AutoSizeRowHeights(GridCellStore& store, LONG col1, LONG col2, LONG extra) {

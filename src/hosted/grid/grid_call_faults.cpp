@@ -1,6 +1,7 @@
 #include "hosted/grid/grid_call_faults.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/com/com_error.h"
 
@@ -10,7 +11,7 @@ void GridCallFaults::Fail(std::string_view operation, HRESULT code, int nth) {
 
 void GridCallFaults::Enter(std::string_view operation) {
   ++total_;
-  ++counts_[operation];
+  ++CallsOf(operation);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!it->operation.empty() && it->operation != operation) continue;
     HRESULT code = it->code;
@@ -24,6 +25,19 @@ void GridCallFaults::Enter(std::string_view operation) {
 
 long GridCallFaults::Count(std::string_view operation) const {
   if (operation.empty()) return total_;
-  auto it = counts_.find(operation);
-  return it == counts_.end() ? 0 : it->second;
+  long calls = 0;
+  for (const auto& [where, counted] : counts_)
+    if (counted.operation == operation) calls += counted.calls;
+  return calls;
+}
+
+// Map nodes never move, so a counter's address stays good while the map lives.
+long& GridCallFaults::CallsOf(std::string_view operation) {
+  Recent& recent = recent_[reinterpret_cast<uintptr_t>(operation.data()) / 8 % recent_.size()];
+  if (recent.where != operation.data()) {
+    Counted& counted = counts_[operation.data()];
+    counted.operation = operation;
+    recent = {operation.data(), &counted.calls};
+  }
+  return *recent.calls;
 }

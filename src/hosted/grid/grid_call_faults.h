@@ -5,6 +5,7 @@
 // call of it (nth 0) or only the nth call counted from the moment it was armed, once. A failing
 // call raises ComError with the chosen code before it does anything.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,11 @@
 
 class GridCallFaults {
  public:
+  GridCallFaults() = default;
+  // The recent counters point into this object's own map.
+  GridCallFaults(const GridCallFaults&) = delete;
+  GridCallFaults& operator=(const GridCallFaults&) = delete;
+
   void Fail(std::string_view operation, HRESULT code, int nth);
   void Clear() { faults_.clear(); }
 
@@ -29,7 +35,22 @@ class GridCallFaults {
     int remaining;  // calls until it hits; 0 for every call
   };
 
+  long& CallsOf(std::string_view operation);
+
   std::vector<Fault> faults_;
-  std::unordered_map<std::string_view, long> counts_;  // names are the members' literals
+  // Keyed by where the name is stored: the members pass their own __func__, so one name has
+  // one address and counting a call hashes no text. Count adds up the entries of a name.
+  struct Counted {
+    std::string_view operation;
+    long calls = 0;
+  };
+  std::unordered_map<const char*, Counted> counts_;
+  // The counters of recently called names by their address, ahead of the map: a load makes
+  // some millions of grid calls.
+  struct Recent {
+    const char* where = nullptr;
+    long* calls = nullptr;
+  };
+  std::array<Recent, 64> recent_{};
   long total_ = 0;
 };

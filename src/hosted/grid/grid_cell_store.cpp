@@ -1,5 +1,7 @@
 #include "hosted/grid/grid_cell_store.h"
 
+#include <algorithm>
+
 #include "platform/com/com_error.h"
 
 namespace {
@@ -50,7 +52,7 @@ SHORT GridFlag(const GridAppearance& look, int bit) {
 
 variant_t Converted(const VARIANT& value, VARTYPE type) {
   variant_t converted(value);
-  converted.ChangeType(type);
+  if (converted.vt != type) converted.ChangeType(type);  // to its own type it would only copy
   return converted;
 }
 
@@ -62,6 +64,7 @@ void GridCellStore::SetRowCount(LONG count) {
   if (count < 0 || count > kMaxRows || static_cast<long long>(count) * ColumnCount() > kMaxCells)
     IssueError(E_INVALIDARG, bstr_t(u"Invalid row count"));
   rows_.resize(static_cast<size_t>(count));
+  outlineParents_.clear();
 }
 
 void GridCellStore::SetColumnCount(LONG count) {
@@ -179,8 +182,11 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
     case SettingKind::Flag: converted = Converted(value, VT_BOOL); break;
     case SettingKind::Cleared: return;
   }
-  bstr_t text = info.kind == SettingKind::Text || info.kind == SettingKind::FontName ? converted.ToBstr() : bstr_t();
-  if (text.is_null()) text = bstr_t(u"");
+  bstr_t text;
+  if (info.kind == SettingKind::Text || info.kind == SettingKind::FontName) {
+    text = converted.ToBstr();
+    if (text.is_null()) text = bstr_t(u"");
+  }
   uint8_t flagBit = info.kind == SettingKind::Flag ? static_cast<uint8_t>(1u << info.slot) : 0;
 
   for (LONG row = range.row1; row <= range.row2; ++row) {
@@ -203,4 +209,24 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
 
 void GridCellStore::ClearCells() {
   for (GridRow& row : rows_) std::vector<GridCell>().swap(row.cells);
+}
+
+void GridCellStore::SetOutlineLevel(LONG row, SHORT level) {
+  Row(row).outlineLevel = level;
+  outlineParents_.clear();
+}
+
+LONG GridCellStore::OutlineParent(LONG row) const {
+  CheckRow(row);
+  if (outlineParents_.empty()) {
+    const auto level = [this](LONG r) { return std::max<SHORT>(rows_[static_cast<size_t>(r)].outlineLevel, 0); };
+    outlineParents_.assign(rows_.size(), -1);
+    std::vector<LONG> lower;  // rows of rising levels: the candidates for the rows below
+    for (LONG r = 0; r < RowCount(); ++r) {
+      while (!lower.empty() && level(lower.back()) >= level(r)) lower.pop_back();
+      if (level(r) > 0 && !lower.empty()) outlineParents_[static_cast<size_t>(r)] = lower.back();
+      lower.push_back(r);
+    }
+  }
+  return outlineParents_[static_cast<size_t>(row)];
 }

@@ -27,7 +27,7 @@ struct GridRow {
   std::vector<GridCell> cells;  // empty until a cell of the row is written
   LONG height = kGridDefaultRowHeight;
   LONG outlineState = 0;
-  SHORT outlineLevel = 0;
+  SHORT outlineLevel = 0;  // set through GridCellStore::SetOutlineLevel
   bool hidden = false;
   bool option = false;
 };
@@ -103,6 +103,14 @@ class GridCellStore {
   // Every cell back to its fresh state; rows and columns keep their own records.
   void ClearCells();
 
+  // Row levels are set here, so that the outline parents below stay right.
+  void SetOutlineLevel(LONG row, SHORT level);
+  // The nearest row above whose level is lower, levels below 0 counting as 0; -1 for a row at
+  // level 0 and when there is none. Found for every row in one pass after the levels or the
+  // row count change, so a walk up through a row's ancestors costs their number whatever
+  // stands between them.
+  LONG OutlineParent(LONG row) const;
+
  private:
   const GridCell* FindCell(LONG row, LONG col) const;
   GridCell& WritableCell(LONG row, LONG col);
@@ -111,4 +119,5 @@ class GridCellStore {
   std::vector<GridRow> rows_;
   std::vector<GridColumn> columns_;
   GridAppearance appearance_;
+  mutable std::vector<LONG> outlineParents_;  // empty when to be found again
 };

@@ -22,7 +22,8 @@ constexpr DISPID kDispCellText = 3;
 
 bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
 
-LONG LongArgument(const VARIANT& v) { return variant_t(v).ToLong(); }
+// Positions nearly always come as VT_I4, which the conversion would only copy.
+LONG LongArgument(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : variant_t(v).ToLong(); }
 
 VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -365,7 +366,7 @@ SHORT GridControl::GetGridRowOutlineLevel(LONG row) {
 
 void GridControl::PutGridRowOutlineLevel(LONG row, SHORT level) {
   Enter(__func__);
-  store_.Row(row).outlineLevel = level;
+  store_.SetOutlineLevel(row, level);
 }
 
 LONG GridControl::GetGridRowOutlineState(LONG row) {

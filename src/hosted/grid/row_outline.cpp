@@ -53,13 +53,8 @@ void RowOutline::SetState(LONG row, LONG state) {
 }
 
 bool RowOutline::HasCollapsedAncestor(LONG row) const {
-  SHORT level = Level(row);
-  for (LONG above = row - 1; above >= 0 && level > 0; --above) {
-    SHORT aboveLevel = Level(above);
-    if (aboveLevel >= level) continue;
+  for (LONG above = store_.OutlineParent(row); above >= 0; above = store_.OutlineParent(above))
     if (store_.Row(above).outlineState == kCollapsed) return true;
-    level = aboveLevel;
-  }
   return false;
 }
 

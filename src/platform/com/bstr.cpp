@@ -60,13 +60,6 @@ void SysFreeString(BSTR text) {
   std::free(Block(text));
 }
 
-UINT SysStringLen(BSTR text) {
-  if (!text) return 0;
-  uint32_t byteCount;
-  std::memcpy(&byteCount, Block(text), kPrefixBytes);
-  return byteCount / sizeof(OLECHAR);
-}
-
 BOOL SysReAllocString(BSTR* target, const OLECHAR* text) {
   if (!target) return FALSE;
   // The new copy is made first: text may point into the old string.
@@ -87,12 +80,6 @@ bstr_t::bstr_t(const OLECHAR* text) {
 
 bstr_t::bstr_t(std::u16string_view text) : bstr_t(Attach(AllocateOrRaise(text))) {}
 
-bstr_t::bstr_t(const bstr_t& other) : data_(other.data_) {
-  if (data_) ++data_->refs;
-}
-
-bstr_t::bstr_t(bstr_t&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
-
 bstr_t& bstr_t::operator=(const bstr_t& other) {
   if (other.data_) ++other.data_->refs;
   Release();
@@ -108,8 +95,6 @@ bstr_t& bstr_t::operator=(bstr_t&& other) noexcept {
   }
   return *this;
 }
-
-bstr_t::~bstr_t() { Release(); }
 
 bstr_t bstr_t::Attach(BSTR text) {
   bstr_t result;

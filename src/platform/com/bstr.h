@@ -2,6 +2,8 @@
 // A null BSTR and an empty one are different values; most readers treat null as empty.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,14 @@ BSTR SysAllocString(const OLECHAR* text);
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 BSTR SysAllocString(std::u16string_view text);
 void SysFreeString(BSTR text);
-UINT SysStringLen(BSTR text);
+// The length in characters, from the byte count stored just before the first character.
+// Inline: every view of a text reads it.
+inline UINT SysStringLen(BSTR text) {
+  if (!text) return 0;
+  uint32_t byteCount;
+  std::memcpy(&byteCount, reinterpret_cast<const char*>(text) - sizeof byteCount, sizeof byteCount);
+  return byteCount / sizeof(OLECHAR);
+}
 // Replaces *target with a new copy of text; FALSE on allocation failure.
 BOOL SysReAllocString(BSTR* target, const OLECHAR* text);
 
@@ -30,11 +39,16 @@ class bstr_t {
   bstr_t(const OLECHAR* text);  // copies; nullptr gives a null text
   bstr_t(std::u16string_view text);  // never null, also for an empty view
   bstr_t(const std::u16string& text) : bstr_t(std::u16string_view(text)) {}
-  bstr_t(const bstr_t& other);
-  bstr_t(bstr_t&& other) noexcept;
+  // Copying, moving and destroying are inline, as most texts in passing are null.
+  bstr_t(const bstr_t& other) : data_(other.data_) {
+    if (data_) ++data_->refs;
+  }
+  bstr_t(bstr_t&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
   bstr_t& operator=(const bstr_t& other);
   bstr_t& operator=(bstr_t&& other) noexcept;
-  ~bstr_t();
+  ~bstr_t() {
+    if (data_) Release();
+  }
 
   // Takes ownership of a BSTR allocated by SysAllocString. Allocation failures in the wrapper
   // raise ComError(E_OUTOFMEMORY).

@@ -194,7 +194,41 @@ class NumberParser {
   bool seenDigits_ = false;
 };
 
+constexpr size_t kMaxPlainDigits = 15;
+constexpr double kPowersOfTen[kMaxPlainDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Most texts are plain: digits and at most one decimal separator ("42", "1234.25", ".5"). With
+// at most 15 digits, the digits as a whole number and the power of ten below them are both
+// exact doubles, so their one quotient is the correctly rounded value, as the full parse
+// gives it: the same double. False for any other text, which takes the full parse; also
+// whenever the decimal separator or a currency symbol could be taken for something else.
+bool ReadPlainNumber(std::u16string_view text, const NumberLocale& locale, double* out) {
+  const char16_t decimal = locale.decimal;
+  if (decimal != u'.' && decimal != u',') return false;
+  if (!locale.currency.empty() && (IsDigit(locale.currency[0]) || locale.currency[0] == decimal)) return false;
+  uint64_t digits = 0;
+  size_t count = 0;
+  size_t fractionDigits = 0;
+  bool inFraction = false;
+  for (char16_t c : text) {
+    if (IsDigit(c)) {
+      if (++count > kMaxPlainDigits) return false;
+      digits = digits * 10 + (c - u'0');
+      if (inFraction) ++fractionDigits;
+    } else if (c == decimal && !inFraction) {
+      inFraction = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  *out = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+  return true;
+}
+
 HRESULT ParseNumber(std::u16string_view text, double* out) {
+  if (ReadPlainNumber(text, currentLocale, out)) return S_OK;
   text = TrimBlanks(text);
   if (text.empty()) return DISP_E_TYPEMISMATCH;
   if (text[0] == u'&') return ParseRadixForm(text.substr(1), out);

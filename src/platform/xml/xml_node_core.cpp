@@ -1,6 +1,7 @@
 #include "platform/xml/xml_node_core.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,12 @@ bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') 
 
 bool IsTextNode(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
+// The name holds no NUL (paths take names only, other texts have theirs replaced), so a C
+// string comparison decides; a different first byte, the common case in a walk, needs no call.
 bool IsElementNamed(pugi::xml_node node, const std::string& name) {
-  return node.type() == pugi::node_element && name == node.name();
+  if (node.type() != pugi::node_element) return false;
+  const char* nodeName = node.name();
+  return nodeName[0] == name[0] && std::strcmp(nodeName, name.c_str()) == 0;
 }
 
 // The paths selectNodes understands: "./NAME", ".//NAME" and "./text()".
@@ -53,6 +58,19 @@ bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower
     if (c != lower[i]) return false;
   }
   return true;
+}
+
+// The first attribute of that name. Readers look up some ten names per element, short and
+// ASCII: those are narrowed into a buffer on the stack, which is their tree text as it
+// stands; any other name takes the general conversion.
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
+  char ascii[32];
+  const auto isAscii = [](char16_t c) { return c != u'\0' && c < 0x80; };
+  if (name.size() >= sizeof ascii || !std::all_of(name.begin(), name.end(), isAscii))
+    return node.attribute(Utf16ToTreeText(name).c_str());
+  std::copy(name.begin(), name.end(), ascii);
+  ascii[name.size()] = '\0';
+  return node.attribute(ascii);
 }
 
 void TrimBlanks(std::string& text) {
@@ -219,7 +237,7 @@ HRESULT XmlNodeCore::SelectSingleNode(BSTR query, IXMLDOMNode** found) const {
 
 HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value) const {
   if (!value) return E_POINTER;
-  const pugi::xml_attribute attribute = node.attribute(Utf16ToTreeText(BstrView(name)).c_str());
+  const pugi::xml_attribute attribute = FindAttribute(node, BstrView(name));
   if (!attribute) {
     value->vt = VT_NULL;
     return S_FALSE;

@@ -285,9 +285,17 @@ class XmlTextCheck {
     return true;
   }
 
+  // Tags carry a few attributes, so each pair is compared; a long list is sorted first.
   bool NoRepeatedAttribute() {
-    std::sort(attributeNames_.begin(), attributeNames_.end());
-    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) == attributeNames_.end();
+    std::vector<std::string_view>& names = attributeNames_;
+    if (names.size() > 8) {
+      std::sort(names.begin(), names.end());
+      return std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
+    for (size_t i = 1; i < names.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (names[i] == names[j]) return false;
+    return true;
   }
 
   std::string_view s_;

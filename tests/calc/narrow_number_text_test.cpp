@@ -1,0 +1,121 @@
+// The narrow number text and its reading must be exactly the plain road's: the VARIANT
+// conversion, narrowed character by character, read back by the C library's reading.
+#include "calc/narrow_number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+
+#include "calc/number_values.h"
+#include "platform/crt/ansi_code_page.h"
+#include "platform/crt/number_reading.h"
+
+namespace {
+
+std::string PlainText(double value) {
+  char16_t wide[kNumberTextCapacity];
+  const size_t length = WriteR8Text(value, wide);
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += AnsiChar(wide[i]);
+  return text;
+}
+
+double PlainReading(double value) { return CrtStrtod(PlainText(value)); }
+
+std::string Describe(double value) {
+  char text[40];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr) + " (bits " +
+         std::to_string(std::bit_cast<uint64_t>(value)) + ")";
+}
+
+// Compares one value on both roads; answers whether they agreed, so a broken road stops a
+// loop after its first report.
+bool ExpectSameAsPlain(double value) {
+  const std::string expected = PlainText(value);
+  const std::string text = NarrowNumberText(value);
+  EXPECT_EQ(text, expected) << Describe(value);
+  const uint64_t expectedBits = std::bit_cast<uint64_t>(PlainReading(value));
+  const uint64_t bits = std::bit_cast<uint64_t>(NumberTextReading(value));
+  EXPECT_EQ(bits, expectedBits) << Describe(value);
+  return text == expected && bits == expectedBits;
+}
+
+void ExpectSameAsPlainForSeeds(uint32_t firstSeed, int seeds, int valuesPerSeed) {
+  for (const double value : NumberValues::Boundaries()) {
+    if (!ExpectSameAsPlain(value)) return;
+  }
+  for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(seeds); ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    NumberValues values(seed);
+    for (int i = 0; i < valuesPerSeed; ++i) {
+      if (!ExpectSameAsPlain(values.Next())) return;
+    }
+  }
+}
+
+class LocaleOverride {
+ public:
+  explicit LocaleOverride(char16_t decimal) : saved_(CurrentNumberLocale()) {
+    NumberLocale locale = saved_;
+    locale.decimal = decimal;
+    locale.thousands = decimal == u'.' ? u',' : u'.';
+    SetNumberLocale(locale);
+  }
+  ~LocaleOverride() { SetNumberLocale(saved_); }
+  LocaleOverride(const LocaleOverride&) = delete;
+  LocaleOverride& operator=(const LocaleOverride&) = delete;
+
+ private:
+  NumberLocale saved_;
+};
+
+TEST(NarrowNumberText, TextAndReadingAreThePlainRoadsForManyValues) { ExpectSameAsPlainForSeeds(1, 40, 5000); }
+
+TEST(NarrowNumberText, OtherDecimalSeparatorsTakeThePlainRoad) {
+  for (const char16_t decimal : {u',', u'\u00B7'}) {
+    LocaleOverride locale(decimal);
+    ExpectSameAsPlainForSeeds(1000, 3, 2000);
+  }
+}
+
+// Texts as lone number operands give them ("007", "1.2.3", "-5") and others around them.
+std::string RandomNumberText(NumberValues& values) {
+  static constexpr char kPlain[] = "0123456789";
+  static constexpr char kOdd[] = "0123456789.-+eE x";
+  const bool plain = values.Chance();
+  std::string text = values.Pick(0, 3) == 0 ? "-" : "";
+  const int length = values.Pick(0, 20);
+  for (int i = 0; i < length; ++i) {
+    text += plain ? kPlain[values.Pick(0, 9)] : kOdd[values.Pick(0, sizeof kOdd - 2)];
+    if (plain && values.Pick(0, 12) == 0) text += '.';
+  }
+  return text;
+}
+
+TEST(NarrowNumberText, TextReadingIsTheLibrarysForManyTexts) {
+  for (const char* text : {"", "-", ".", "-.", "007", "1.2.3", "-0", "0.1", "999999999999999", "9999999999999999",
+                           "123456789012345.", ".123456789012345", "1e5", " 5", "5 "}) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(ReadNarrowNumberText(text)), std::bit_cast<uint64_t>(CrtStrtod(text))) << text;
+  }
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    NumberValues values(seed);
+    for (int i = 0; i < 5000; ++i) {
+      const std::string text = RandomNumberText(values);
+      const uint64_t expected = std::bit_cast<uint64_t>(CrtStrtod(text));
+      ASSERT_EQ(std::bit_cast<uint64_t>(ReadNarrowNumberText(text)), expected) << "\"" << text << "\" seed " << seed;
+    }
+  }
+}
+
+TEST(NarrowNumberText, ReadingsLoseWhatTheTextLoses) {
+  const double sixteenDigits = 0.1 + 0.2;  // 0.30000000000000004
+  EXPECT_EQ(NumberTextReading(sixteenDigits), 0.3);
+  EXPECT_EQ(NumberTextReading(1.25), 1.25);
+  EXPECT_FALSE(std::signbit(NumberTextReading(-0.0)));
+  EXPECT_EQ(NumberTextReading(HUGE_VAL), 0.0);  // "INF" holds no digit
+  EXPECT_EQ(NarrowNumberText(0.00001), "1E-05");
+  EXPECT_EQ(NarrowNumberText(-1234.5), "-1234.5");
+}
+
+}  // namespace
