@@ -65,9 +65,14 @@ void AppendCodePointAsUtf8(std::string& out, char32_t c) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
+  // Most texts are ASCII throughout: narrow the leading ASCII run in one go.
+  size_t asciiRun = 0;
+  while (asciiRun < text.size() && text[asciiRun] < 0x80) ++asciiRun;
+  std::string out(asciiRun, '\0');
+  for (size_t i = 0; i < asciiRun; ++i) out[i] = static_cast<char>(text[i]);
+  if (asciiRun == text.size()) return out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = asciiRun; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit < 0x80) {
       out += static_cast<char>(unit);
