@@ -12,7 +12,8 @@ namespace {
 
 // Three columns, three rows: numbers, a calculated value, a column formula, a row formula and
 // cells' own formulas that refer to each other, so a fuzzed formula reaches formulas too.
-constexpr std::u16string_view kSheet = uR"xml(<G NC="3" NR="3">
+constexpr std::u16string_view kSheet =
+    uR"xml(<G NC="3" NR="3">
   <O/>
   <Cols>
     <C N="0" D="Numeric" DE="2"/>

@@ -15,8 +15,7 @@ namespace {
 std::u16string InputText(const uint8_t* data, size_t size) {
   if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
     std::u16string text((size - 2) / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
     return text;
   }
   return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A round takes well under a second, also under the sanitizers; one that takes this long
+// would leave its host hanging.
+constexpr auto kHangBound = std::chrono::seconds(30);
 
 std::vector<pugi::xml_node> Elements(const pugi::xml_document& document) {
   std::vector<pugi::xml_node> elements;
@@ -45,7 +47,8 @@ bool Encloses(pugi::xml_node outer, pugi::xml_node inner) {
 }
 
 // Elements of one of the names, or all of them when none has such a name.
-std::vector<pugi::xml_node> ElementsNamed(const pugi::xml_document& document, std::initializer_list<const char*> names) {
+std::vector<pugi::xml_node> ElementsNamed(const pugi::xml_document& document,
+                                          std::initializer_list<const char*> names) {
   const std::vector<pugi::xml_node> all = Elements(document);
   std::vector<pugi::xml_node> named;
   for (pugi::xml_node element : all)
@@ -79,13 +82,12 @@ void SwapElements(pugi::xml_document& document, MutationRandom& random) {
   b.parent().remove_child(b);
 }
 
-constexpr const char* kNumberAttributes[] = {"NC", "NR", "N", "R", "C", "DE", "L", "W", "FC", "TS",
-                                             "AutoSelectRow1", "AutoSelectCol2"};
+constexpr const char* kNumberAttributes[] = {
+    "NC", "NR", "N", "R", "C", "DE", "L", "W", "FC", "TS", "AutoSelectRow1", "AutoSelectCol2"};
 constexpr const char* kAbsurdNumbers[] = {
-    "-1",         "-2147483648", "2147483647", "2147483648", "99999999999", "-99999999999", "4294967296",
-    "1e308",      "-1e308",      "NaN",        "-0",         "",            " ",           "abc",
-    "0x7fffffff", "65536",       "32767",      "-32769",     "1.5",         "  +12",       "5000",
-    "9999",       "100000",      "1000001"};
+    "-1",     "-2147483648", "2147483647", "2147483648", "99999999999", "-99999999999", "4294967296", "1e308",
+    "-1e308", "NaN",         "-0",         "",           " ",           "abc",          "0x7fffffff", "65536",
+    "32767",  "-32769",      "1.5",        "  +12",      "5000",        "9999",         "100000",     "1000001"};
 
 void AbsurdNumber(pugi::xml_document& document, MutationRandom& random) {
   pugi::xml_node element = random.Pick(Elements(document));
@@ -103,9 +105,13 @@ void AbsurdNumber(pugi::xml_document& document, MutationRandom& random) {
 void DeepNesting(pugi::xml_document& document, MutationRandom& random) {
   constexpr const char* kNames[] = {"G", "O", "Cols", "C", "Rows", "R", "Cells", "CL", "FI", "L", "CD", "HL", "x"};
   pugi::xml_node node = random.Pick(Elements(document));
-  const size_t depth = 100 + random.Below(20000);
+  // Mostly within the parser's depth limit, sometimes far beyond it.
+  const size_t depth = random.Chance(4) ? 1000 + random.Below(20000) : 10 + random.Below(990);
+  // One name all the way down, or a mix (where C and R elements at any depth count as columns
+  // and rows).
+  const bool mixed = random.Chance(4);
   const char* name = random.Pick(kNames);
-  for (size_t i = 0; i < depth; ++i) node = node.append_child(random.Chance(8) ? random.Pick(kNames) : name);
+  for (size_t i = 0; i < depth; ++i) node = node.append_child(mixed ? random.Pick(kNames) : name);
 }
 
 std::string Repeated(std::string_view part, size_t times) {
@@ -140,12 +146,10 @@ std::string LongFormula(MutationRandom& random) {
 // Formulas that the language refuses or that push its limits.
 std::string OddFormula(MutationRandom& random) {
   constexpr const char* kFormulas[] = {
-      "((((((",  "))))))",         "(()",           "CELL(",           "SUM(R",         "-",
-      "--1",     "1--",            "()()",          "CELL(1,)",        "CELL(,)",       "SUM(:)",
-      "SUM(C:)", "SUM(0:99999999999)", "SUM(C2147483647:1)", "SUM(R2147483646:2)", "ROW(2147483648)",
-      "COL(-1)", "CELL(99999999999,99999999999)",  "1/0",             "0/0",           "1e308*1e308",
-      "CLEAR",   "clear",          "row(0)",        "SUM(0:2147483647)", "(((1)))+",     "+",
-      "*",       "/",              ")",             "(1))",            "SUM()",         "ROW()"};
+      "((((((", "))))))", "(()", "CELL(", "SUM(R", "-", "--1", "1--", "()()", "CELL(1,)", "CELL(,)", "SUM(:)",
+      "SUM(C:)", "SUM(0:99999999999)", "SUM(C2147483647:1)", "SUM(R2147483646:2)", "ROW(2147483648)", "COL(-1)",
+      "CELL(99999999999,99999999999)", "1/0", "0/0", "1e308*1e308", "CLEAR", "clear", "row(0)",
+      "SUM(0:2147483647)", "(((1)))+", "+", "*", "/", ")", "(1))", "SUM()", "ROW()"};
   if (random.Chance(3)) {
     constexpr std::string_view kAlphabet = "()+-*/0123456789CELROWSUM,: .";
     std::string formula;
@@ -185,7 +189,8 @@ void FormulaCycle(pugi::xml_document& document, MutationRandom& random) {
   for (size_t i = 0; i < length; ++i) ring.push_back(random.Pick(cells));
   for (size_t i = 0; i < ring.size(); ++i) {
     const pugi::xml_node next = ring[(i + 1) % ring.size()];
-    const std::string reference = std::string("CELL(") + next.attribute("R").value() + "," + next.attribute("C").value() + ")";
+    const std::string reference =
+        std::string("CELL(") + next.attribute("R").value() + "," + next.attribute("C").value() + ")";
     SetFormula(ring[i], random.Chance(2) ? reference : reference + "+1");
   }
 }
@@ -226,20 +231,22 @@ void FlipCharacters(std::u16string& text, MutationRandom& random) {
   }
 }
 
-// Characters beyond ASCII, the nul character and unpaired surrogates, put into attribute
-// values and texts (just behind a quote or a ">"), or anywhere.
+// Characters beyond ASCII, put into attribute values and texts (at the start of a value or
+// behind a ">") or anywhere; now and then a unit that no well-formed text holds: an unpaired
+// surrogate, the nul character, U+FFFF.
 void NonAsciiCharacters(std::u16string& text, MutationRandom& random) {
-  constexpr std::u16string_view kInserts[] = {u"\u00E9", u"\u20AC", u"\u4E2D\u6587", u"\U0001F600", u"\uFFFD",
-                                              u"\uFEFF", u"\uFFFF", u"\xD800", u"\xDC00", u"\xDBFF\xDBFF",
-                                              std::u16string_view(u"\0", 1), u"\u0085\u2028"};
-  const size_t inserts = 1 + random.Below(8);
+  constexpr std::u16string_view kCharacters[] = {u"\u00E9", u"\u20AC", u"\u4E2D\u6587", u"\U0001F600",
+                                                 u"\uFFFD", u"\uFEFF", u"\u0085\u2028"};
+  constexpr std::u16string_view kBrokenUnits[] = {u"\xD800", u"\xDC00", u"\xDBFF\xDBFF", std::u16string_view(u"\0", 1),
+                                                  u"\uFFFF"};
+  const size_t inserts = 1 + random.Below(4);
   for (size_t i = 0; i < inserts; ++i) {
     size_t at = random.Below(text.size() + 1);
     if (!random.Chance(4)) {
-      const size_t mark = text.find_first_of(u"\">", at);
-      if (mark != std::u16string::npos) at = mark + 1;
+      const size_t mark = text.find_first_of(u"=>", at);
+      if (mark != std::u16string::npos) at = std::min(text.size(), mark + (text[mark] == u'=' ? 2 : 1));
     }
-    text.insert(at, random.Pick(kInserts));
+    text.insert(at, random.Chance(5) ? random.Pick(kBrokenUnits) : random.Pick(kCharacters));
   }
 }
 
@@ -298,7 +305,6 @@ TEST_P(ContentMutationTest, LeavesTheControlWorking) {
     SCOPED_TRACE(seed.name);
     const GridPicture expected = PictureOfFreshLoad(seed.text);
     ActivatedControl control;
-    Clock::duration slowest{};
     for (int round = 0; round < mutation.rounds; ++round) {
       MutationRandom random(seed.name, mutation.name, round);
       const std::u16string content = Mutated(seed, mutation, random);
@@ -306,10 +312,10 @@ TEST_P(ContentMutationTest, LeavesTheControlWorking) {
 
       const Clock::time_point start = Clock::now();
       const HRESULT loaded = control.Load(content);
-      slowest = std::max(slowest, Clock::now() - start);
       EXPECT_TRUE(loaded == S_OK || FAILED(loaded)) << Hr{loaded};
       ActAsUser(control);
       ReadChangedContent(control);
+      EXPECT_LT(Clock::now() - start, kHangBound);
 
       ASSERT_EQ(Hr{control.Load(seed.text)}, Hr{S_OK});
       EXPECT_EQ(PictureOf(control), expected);
@@ -317,8 +323,6 @@ TEST_P(ContentMutationTest, LeavesTheControlWorking) {
       control->put_ReadOnly(0);
       control.Grid()->PutGridEditMode(2);
     }
-    RecordProperty(seed.name + "_slowest_load_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
   }
 }
 

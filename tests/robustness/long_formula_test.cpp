@@ -25,7 +25,8 @@ std::u16string NestedSum(int depth) { return Repeated(u"(CELL(0,0)+", depth) + u
 std::u16string SheetWithColumnFormula(const std::u16string& formula, int rows) {
   std::u16string content = u"<G NC=\"2\" NR=\"" + Utf8ToUtf16(std::to_string(rows)) +
                            u"\"><O/><Cols><C N=\"0\" D=\"Numeric\" DE=\"0\"/>"
-                           u"<C N=\"1\" D=\"Formula\" DE=\"0\" M=\"" + formula + u"\"/></Cols><Rows>";
+                           u"<C N=\"1\" D=\"Formula\" DE=\"0\" M=\"" +
+                           formula + u"\"/></Cols><Rows>";
   for (int r = 0; r < rows; ++r) content += u"<R N=\"" + Utf8ToUtf16(std::to_string(r)) + u"\"/>";
   return content + u"</Rows><Cells><CL R=\"0\" C=\"0\" V=\"1\"/></Cells></G>";
 }
