@@ -56,8 +56,9 @@ bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name) {
     return bstr_t();
   }
   if (value.vt == VT_BSTR) return bstr_t::Attach(value.bstrVal);  // the common case: no copy
+  if (value.vt == VT_NULL) return bstr_t();  // absent: nothing to clear
   bstr_t text;
-  if (value.vt != VT_NULL && value.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR))) {
+  if (value.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR))) {
     text = bstr_t::Attach(value.bstrVal);
     value.vt = VT_EMPTY;
   }

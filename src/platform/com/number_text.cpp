@@ -227,6 +227,25 @@ bool ReadPlainNumber(std::u16string_view text, const NumberLocale& locale, doubl
   return true;
 }
 
+constexpr size_t kMaxPlainWholeDigits = 9;  // below 2^31 whatever the digits
+
+// Plain digits alone ("42", "16777215"), as positions and colours come: the whole number
+// they spell, which is what the plain double converted to a LONG gives. Under the same
+// locale conditions as ReadPlainNumber; false for any other text.
+bool ReadPlainWholeNumber(std::u16string_view text, const NumberLocale& locale, LONG* out) {
+  const char16_t decimal = locale.decimal;
+  if (decimal != u'.' && decimal != u',') return false;
+  if (!locale.currency.empty() && (IsDigit(locale.currency[0]) || locale.currency[0] == decimal)) return false;
+  if (text.empty() || text.size() > kMaxPlainWholeDigits) return false;
+  LONG value = 0;
+  for (char16_t c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + (c - u'0');
+  }
+  *out = value;
+  return true;
+}
+
 HRESULT ParseNumber(std::u16string_view text, double* out) {
   if (ReadPlainNumber(text, currentLocale, out)) return S_OK;
   text = TrimBlanks(text);
@@ -286,6 +305,7 @@ HRESULT VarR4FromStr(std::u16string_view text, float* out) {
 
 HRESULT VarI4FromStr(std::u16string_view text, LONG* out) {
   if (!out) return E_POINTER;
+  if (ReadPlainWholeNumber(text, currentLocale, out)) return S_OK;
   double value;
   if (HRESULT hr = ParseNumber(text, &value); FAILED(hr)) return hr;
   return VarI4FromR8(value, out);

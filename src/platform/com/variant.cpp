@@ -195,12 +195,6 @@ void RaiseIfFailed(HRESULT hr) {
 
 }  // namespace
 
-void VariantInit(VARIANT* v) {
-  v->vt = VT_EMPTY;
-  v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
-  v->byref = nullptr;
-}
-
 HRESULT VariantClear(VARIANT* v) {
   if (!v) return E_INVALIDARG;
   if (!IsKnownType(v->vt)) return DISP_E_BADVARTYPE;
@@ -254,12 +248,6 @@ variant_t::variant_t(const VARIANT& v) {
 }
 
 variant_t::variant_t(variant_t&& v) noexcept : VARIANT(v) { VariantInit(&v); }
-
-variant_t::variant_t(int value) {
-  VariantInit(this);
-  vt = VT_I4;
-  lVal = value;
-}
 
 variant_t::variant_t(short value) {
   VariantInit(this);

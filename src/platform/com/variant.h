@@ -67,7 +67,12 @@ using VARIANTARG = VARIANT;
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
 inline constexpr USHORT VARIANT_ALPHABOOL = 0x02;  // VT_BOOL to text as "True"/"False", not "-1"/"0"
 
-void VariantInit(VARIANT* v);
+// Inline: every VARIANT on the hot paths starts here.
+inline void VariantInit(VARIANT* v) {
+  v->vt = VT_EMPTY;
+  v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
+  v->byref = nullptr;
+}
 // Releases what v holds (a BSTR, an interface; nothing for a reference) and leaves VT_EMPTY.
 // DISP_E_BADVARTYPE, v untouched, for a type this layer does not know.
 HRESULT VariantClear(VARIANT* v);
@@ -99,7 +104,12 @@ class variant_t : public VARIANT {
   variant_t(const VARIANT& v);
   variant_t(const variant_t& v) : variant_t(static_cast<const VARIANT&>(v)) {}
   variant_t(variant_t&& v) noexcept;
-  variant_t(int value);  // VT_I4
+  // VT_I4; inline, as the grid's position arguments are built at every call.
+  variant_t(int value) {
+    VariantInit(this);
+    vt = VT_I4;
+    lVal = value;
+  }
   variant_t(short value);  // VT_I2
   variant_t(unsigned int value);  // VT_UI4
   variant_t(double value);  // VT_R8
@@ -110,7 +120,11 @@ class variant_t : public VARIANT {
   variant_t(const bstr_t& text);  // VT_BSTR, null for a null text
   variant_t(IDispatch* dispatch);  // VT_DISPATCH, AddRef'd
   variant_t(IUnknown* unknown);  // VT_UNKNOWN, AddRef'd
-  ~variant_t() { VariantClear(this); }
+  // Only a text or an interface owns anything: clearing any other value that is going away
+  // would only reset it. Every variant_t destruction passes here, so the call is left out.
+  ~variant_t() {
+    if (vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN) VariantClear(this);
+  }
   variant_t& operator=(const variant_t& v);
   variant_t& operator=(variant_t&& v) noexcept;
 

@@ -65,12 +65,16 @@ bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower
 // stands; any other name takes the general conversion.
 pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
   char ascii[32];
-  const auto isAscii = [](char16_t c) { return c != u'\0' && c < 0x80; };
-  if (name.size() >= sizeof ascii || !std::all_of(name.begin(), name.end(), isAscii))
-    return node.attribute(Utf16ToTreeText(name).c_str());
-  std::copy(name.begin(), name.end(), ascii);
-  ascii[name.size()] = '\0';
-  return node.attribute(ascii);
+  if (name.size() < sizeof ascii) {
+    size_t length = 0;
+    for (; length < name.size() && name[length] != u'\0' && name[length] < 0x80; ++length)
+      ascii[length] = static_cast<char>(name[length]);
+    if (length == name.size()) {
+      ascii[length] = '\0';
+      return node.attribute(ascii);
+    }
+  }
+  return node.attribute(Utf16ToTreeText(name).c_str());
 }
 
 void TrimBlanks(std::string& text) {
