@@ -10,6 +10,7 @@
 #include "calc/number_values.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
+#include "support/locale_override.h"
 
 namespace {
 
@@ -53,22 +54,6 @@ void ExpectSameAsPlainForSeeds(uint32_t firstSeed, int seeds, int valuesPerSeed)
     }
   }
 }
-
-class LocaleOverride {
- public:
-  explicit LocaleOverride(char16_t decimal) : saved_(CurrentNumberLocale()) {
-    NumberLocale locale = saved_;
-    locale.decimal = decimal;
-    locale.thousands = decimal == u'.' ? u',' : u'.';
-    SetNumberLocale(locale);
-  }
-  ~LocaleOverride() { SetNumberLocale(saved_); }
-  LocaleOverride(const LocaleOverride&) = delete;
-  LocaleOverride& operator=(const LocaleOverride&) = delete;
-
- private:
-  NumberLocale saved_;
-};
 
 TEST(NarrowNumberText, TextAndReadingAreThePlainRoadsForManyValues) { ExpectSameAsPlainForSeeds(1, 40, 5000); }
 

@@ -11,6 +11,7 @@
 
 #include "calc/number_values.h"
 #include "model/display_fixture.h"
+#include "support/locale_override.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
 
@@ -54,22 +55,6 @@ std::u16string PlainFormat(double value, LONG decimals, bool zeroFill) {
   shown += negative ? ')' : ' ';
   return FromAnsi(shown);
 }
-
-class LocaleOverride {
- public:
-  explicit LocaleOverride(char16_t decimal) : saved_(CurrentNumberLocale()) {
-    NumberLocale locale = saved_;
-    locale.decimal = decimal;
-    locale.thousands = decimal == u'.' ? u',' : u'.';
-    SetNumberLocale(locale);
-  }
-  ~LocaleOverride() { SetNumberLocale(saved_); }
-  LocaleOverride(const LocaleOverride&) = delete;
-  LocaleOverride& operator=(const LocaleOverride&) = delete;
-
- private:
-  NumberLocale saved_;
-};
 
 void ExpectFormatsAsPlain(uint32_t firstSeed, int seeds, int valuesPerSeed) {
   static constexpr LONG kDecimals[] = {-2, 0, 1, 2, 3, 5, 15, 17, 240, 300};
