@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string PlainText(double value) {
-  char16_t wide[kNumberTextCapacity];
-  const size_t length = WriteR8Text(value, wide);
-  std::string text;
-  for (size_t i = 0; i < length; ++i) text += AnsiChar(wide[i]);
-  return text;
-}
-
 double PlainReading(double value) { return CrtStrtod(PlainText(value)); }
 
 std::string Describe(double value) {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/number_text.h"
+#include "platform/crt/ansi_code_page.h"
+
 class NumberValues {
  public:
   explicit NumberValues(uint32_t seed) : random_(seed) {}
@@ -117,3 +120,13 @@ class NumberValues {
  private:
   std::mt19937_64 random_;
 };
+
+// A number's text as the platform's conversion writes it, in the narrow code page: the plain
+// road that the evaluator's shortcuts are checked against.
+inline std::string PlainText(double value) {
+  char16_t wide[kNumberTextCapacity];
+  const size_t length = WriteR8Text(value, wide);
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += AnsiChar(wide[i]);
+  return text;
+}

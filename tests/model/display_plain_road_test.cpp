@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string PlainText(double value) {
-  char16_t wide[kNumberTextCapacity];
-  const size_t length = WriteR8Text(value, wide);
-  std::string text;
-  for (size_t i = 0; i < length; ++i) text += AnsiChar(wide[i]);
-  return text;
-}
-
 // The formatting written out plainly, within the 255 characters of the display buffer.
 std::u16string PlainFormat(double value, LONG decimals, bool zeroFill) {
   std::string text = PlainText(value);
