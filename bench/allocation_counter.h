@@ -1,6 +1,7 @@
-// Counts the bytes that the process holds from the C library's allocator, now and at the peak
-// since the last reset, by standing in for malloc and its relatives: operator new, pugixml and
-// the BSTR allocator all reach them. Include it in exactly one file of a benchmark program.
+// Counts the bytes that the process takes from the C library's allocator while a measurement
+// runs, net and at the peak, by standing in for malloc and its relatives: operator new,
+// pugixml and the BSTR allocator all reach them. Outside a measurement nothing is counted, so
+// timed runs pay nothing for it. Include it in exactly one file of a benchmark program.
 #pragma once
 #include <malloc.h>
 
@@ -15,27 +16,34 @@ void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* block);
 }
 
+// Counts from Start: Net is what was taken less what was given back since, Peak the highest
+// Net reached. Blocks given back may be older than the measurement, so Net can go below 0.
 class AllocationCounter {
  public:
-  static size_t Current() { return current_; }
-  static size_t Peak() { return peak_; }
-  // The peak starts again from what is held now.
-  static void ResetPeak() { peak_ = current_; }
+  static void Start() {
+    net_ = 0;
+    peak_ = 0;
+    counting_ = true;
+  }
+  static void Stop() { counting_ = false; }
+  static double NetMegabytes() { return static_cast<double>(net_) / 1e6; }
+  static double PeakMegabytes() { return static_cast<double>(peak_) / 1e6; }
 
   static void* Added(void* block) {
-    if (block) {
-      current_ += malloc_usable_size(block);
-      if (current_ > peak_) peak_ = current_;
+    if (counting_ && block) {
+      net_ += static_cast<long long>(malloc_usable_size(block));
+      if (net_ > peak_) peak_ = net_;
     }
     return block;
   }
   static void Removed(void* block) {
-    if (block) current_ -= malloc_usable_size(block);
+    if (counting_ && block) net_ -= static_cast<long long>(malloc_usable_size(block));
   }
 
  private:
-  static inline size_t current_ = 0;
-  static inline size_t peak_ = 0;
+  static inline bool counting_ = false;
+  static inline long long net_ = 0;
+  static inline long long peak_ = 0;
 };
 
 extern "C" void* malloc(size_t size) { return AllocationCounter::Added(__libc_malloc(size)); }

@@ -50,10 +50,10 @@ BENCHMARK(BM_RedisplayChainUp)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillise
 // formula results and the texts in passing).
 void BM_RedisplaySheet(benchmark::State& state) {
   LoadedWorkpaper paper(SheetContent());
-  const size_t before = AllocationCounter::Current();
-  AllocationCounter::ResetPeak();
+  AllocationCounter::Start();
   paper.Recalculate(-1);
-  state.counters["extra_peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
+  AllocationCounter::Stop();
+  state.counters["extra_peak_MB"] = AllocationCounter::PeakMegabytes();
   for (auto _ : state) paper.Recalculate(-1);
 }
 BENCHMARK(BM_RedisplaySheet)->Unit(benchmark::kMillisecond);

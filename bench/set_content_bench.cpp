@@ -82,14 +82,14 @@ void BM_PugixmlParseSheet(benchmark::State& state) {
     pugi::xml_document document;
     benchmark::DoNotOptimize(ParseAndVisit(document, text));
   }
-  const size_t before = AllocationCounter::Current();
-  AllocationCounter::ResetPeak();
+  AllocationCounter::Start();
   {
     pugi::xml_document document;
     ParseAndVisit(document, text);
-    state.counters["document_MB"] = static_cast<double>(AllocationCounter::Current() - before) / 1e6;
+    state.counters["document_MB"] = AllocationCounter::NetMegabytes();
   }
-  state.counters["peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
+  AllocationCounter::Stop();
+  state.counters["peak_MB"] = AllocationCounter::PeakMegabytes();
 }
 BENCHMARK(BM_PugixmlParseSheet)->Unit(benchmark::kMillisecond);
 
@@ -97,11 +97,11 @@ void BM_SetContentSheet(benchmark::State& state) {
   BSTR text = SheetBstr();
   HostedControl control;
   // The first load, into an empty control, is the one whose memory counts.
-  const size_t before = AllocationCounter::Current();
-  AllocationCounter::ResetPeak();
+  AllocationCounter::Start();
   if (FAILED(control.SetContent(text))) std::fprintf(stderr, "SetContent failed\n");
-  state.counters["peak_MB"] = static_cast<double>(AllocationCounter::Peak() - before) / 1e6;
-  state.counters["held_MB"] = static_cast<double>(AllocationCounter::Current() - before) / 1e6;
+  AllocationCounter::Stop();
+  state.counters["peak_MB"] = AllocationCounter::PeakMegabytes();
+  state.counters["held_MB"] = AllocationCounter::NetMegabytes();
   for (auto _ : state) control.SetContent(text);
 }
 BENCHMARK(BM_SetContentSheet)->Unit(benchmark::kMillisecond);

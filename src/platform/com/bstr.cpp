@@ -10,9 +10,9 @@ namespace {
 
 long liveBstrs = 0;
 
-// The allocation holds a 32-bit byte count, the characters and a terminating NUL; a BSTR points
-// at the first character.
-constexpr size_t kPrefixBytes = sizeof(uint32_t);
+// The allocation holds bstr_t's 32-bit share count, a 32-bit byte count, the characters and a
+// terminating NUL; a BSTR points at the first character.
+constexpr size_t kPrefixBytes = 2 * sizeof(uint32_t);
 constexpr UINT kMaxLength = (UINT32_MAX - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR);
 
 BYTE* Block(BSTR text) { return reinterpret_cast<BYTE*>(text) - kPrefixBytes; }
@@ -31,8 +31,8 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   const size_t bytes = size_t{length} * sizeof(OLECHAR);
   auto* block = static_cast<BYTE*>(std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR)));
   if (!block) return nullptr;
-  const auto byteCount = static_cast<uint32_t>(bytes);
-  std::memcpy(block, &byteCount, kPrefixBytes);
+  const uint32_t prefix[2] = {1, static_cast<uint32_t>(bytes)};
+  std::memcpy(block, prefix, kPrefixBytes);
   BSTR result = reinterpret_cast<BSTR>(block + kPrefixBytes);
   if (text)
     std::memcpy(result, text, bytes);
@@ -81,29 +81,32 @@ bstr_t::bstr_t(const OLECHAR* text) {
 bstr_t::bstr_t(std::u16string_view text) : bstr_t(Attach(AllocateOrRaise(text))) {}
 
 bstr_t& bstr_t::operator=(const bstr_t& other) {
-  if (other.data_) ++other.data_->refs;
+  if (other.text_) ++ShareCount(other.text_);
   Release();
-  data_ = other.data_;
+  text_ = other.text_;
   return *this;
 }
 
 bstr_t& bstr_t::operator=(bstr_t&& other) noexcept {
   if (this != &other) {
     Release();
-    data_ = other.data_;
-    other.data_ = nullptr;
+    text_ = other.text_;
+    other.text_ = nullptr;
   }
   return *this;
 }
 
 bstr_t bstr_t::Attach(BSTR text) {
   bstr_t result;
-  if (text) result.data_ = new Shared{text, 1};
+  if (text) {
+    ShareCount(text) = 1;
+    result.text_ = text;
+  }
   return result;
 }
 
 BSTR bstr_t::copy() const {
-  if (!data_) return nullptr;
+  if (!text_) return nullptr;
   return AllocateOrRaise(view());
 }
 
@@ -120,9 +123,6 @@ bstr_t& bstr_t::operator+=(std::u16string_view more) {
 }
 
 void bstr_t::Release() {
-  if (data_ && --data_->refs == 0) {
-    SysFreeString(data_->text);
-    delete data_;
-  }
-  data_ = nullptr;
+  if (text_ && --ShareCount(text_) == 0) SysFreeString(text_);
+  text_ = nullptr;
 }

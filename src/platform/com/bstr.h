@@ -1,5 +1,7 @@
 // BSTR: a length-prefixed, NUL-terminated UTF-16 buffer with real allocate/free semantics.
 // A null BSTR and an empty one are different values; most readers treat null as empty.
+// Before the byte count the allocation keeps a share count of its own, which only bstr_t uses:
+// a BSTR that a bstr_t owns is shared by its copies without a second allocation.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,29 +42,29 @@ class bstr_t {
   bstr_t(std::u16string_view text);  // never null, also for an empty view
   bstr_t(const std::u16string& text) : bstr_t(std::u16string_view(text)) {}
   // Copying, moving and destroying are inline, as most texts in passing are null.
-  bstr_t(const bstr_t& other) : data_(other.data_) {
-    if (data_) ++data_->refs;
+  bstr_t(const bstr_t& other) : text_(other.text_) {
+    if (text_) ++ShareCount(text_);
   }
-  bstr_t(bstr_t&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+  bstr_t(bstr_t&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
   bstr_t& operator=(const bstr_t& other);
   bstr_t& operator=(bstr_t&& other) noexcept;
   ~bstr_t() {
-    if (data_) Release();
+    if (text_) Release();
   }
 
-  // Takes ownership of a BSTR allocated by SysAllocString. Allocation failures in the wrapper
-  // raise ComError(E_OUTOFMEMORY).
+  // Takes ownership of a BSTR allocated by SysAllocString; nothing is allocated for it.
+  // Allocation failures in the wrapper raise ComError(E_OUTOFMEMORY).
   static bstr_t Attach(BSTR text);
 
-  bool is_null() const { return data_ == nullptr; }
-  UINT length() const { return data_ ? SysStringLen(data_->text) : 0; }
+  bool is_null() const { return text_ == nullptr; }
+  UINT length() const { return SysStringLen(text_); }
   bool empty() const { return length() == 0; }
-  std::u16string_view view() const { return data_ ? BstrView(data_->text) : std::u16string_view(); }
+  std::u16string_view view() const { return BstrView(text_); }
   std::u16string str() const { return std::u16string(view()); }
   // Never null: an empty text for a null one.
-  const OLECHAR* c_str() const { return data_ ? data_->text : u""; }
+  const OLECHAR* c_str() const { return text_ ? text_ : u""; }
   // The shared BSTR itself (null for a null text); the wrapper keeps ownership.
-  BSTR raw() const { return data_ ? data_->text : nullptr; }
+  BSTR raw() const { return text_; }
   // A new BSTR owned by the caller (null for a null text).
   BSTR copy() const;
 
@@ -78,10 +80,10 @@ class bstr_t {
   friend bool operator<(const bstr_t& a, const bstr_t& b) { return a.view() < b.view(); }
 
  private:
-  struct Shared {
-    BSTR text;
-    long refs;
-  };
+  // The share count stands just before the byte count. The wrapper is used from one thread.
+  static uint32_t& ShareCount(BSTR text) {
+    return *reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(text) - 2 * sizeof(uint32_t));
+  }
   void Release();
-  Shared* data_ = nullptr;
+  BSTR text_ = nullptr;
 };

@@ -60,21 +60,27 @@ bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower
   return true;
 }
 
-// The first attribute of that name. Readers look up some ten names per element, short and
-// ASCII: those are narrowed into a buffer on the stack, which is their tree text as it
-// stands; any other name takes the general conversion.
-pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
-  char ascii[32];
-  if (name.size() < sizeof ascii) {
-    size_t length = 0;
-    for (; length < name.size() && name[length] != u'\0' && name[length] < 0x80; ++length)
-      ascii[length] = static_cast<char>(name[length]);
-    if (length == name.size()) {
-      ascii[length] = '\0';
-      return node.attribute(ascii);
-    }
+// Whether a tree name (UTF-8, NUL-terminated) is exactly the ASCII name.
+bool TreeNameIsAscii(const char* treeName, std::u16string_view ascii) {
+  for (char16_t c : ascii) {
+    if (static_cast<unsigned char>(*treeName) != c) return false;
+    ++treeName;
   }
-  return node.attribute(Utf16ToTreeText(name).c_str());
+  return *treeName == '\0';
+}
+
+// The first attribute of that name. Readers look up some ten names per element, short and
+// ASCII, most of them absent: those are compared with each attribute's name where it stands,
+// a different first character deciding at once; any other name takes the general conversion.
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char16_t c) { return c != u'\0' && c < 0x80; });
+  if (!ascii) return node.attribute(Utf16ToTreeText(name).c_str());
+  if (name.empty()) return {};  // a tree name is never empty
+  for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    const char* treeName = attribute.name();
+    if (static_cast<unsigned char>(treeName[0]) == name[0] && TreeNameIsAscii(treeName, name)) return attribute;
+  }
+  return {};
 }
 
 void TrimBlanks(std::string& text) {
