@@ -72,6 +72,32 @@ TEST(XmlBuild, SetAttributeConvertsTheValueToText) {
   EXPECT_EQ(XmlOf(element.get()), u"<CL R=\"12\" V=\"2.5\"/>");
 }
 
+// An element object that has read its attributes still sees one set later, also through
+// another object of the same node, and a changed value; elements with many attributes too.
+TEST(XmlBuild, AttributesSetLaterAreSeenByEveryObjectOfTheElement) {
+  bool parsed = false;
+  auto document = LoadXmlText(u"<G><CL R=\"1\" C=\"2\"/><W a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\"/></G>", &parsed);
+  ASSERT_TRUE(parsed);
+  auto reader = FirstElementNamed(document.get(), u"CL");
+  auto writer = FirstElementNamed(document.get(), u"CL");
+  EXPECT_EQ(AttributeOf(reader.get(), u"C"), u"2");
+  variant_t value;
+  EXPECT_EQ(reader->getAttribute(bstr_t(u"V").raw(), value.put()), S_FALSE);
+
+  XmlSetAttribute(writer.get(), u"V", u"new");
+  XmlSetAttribute(writer.get(), u"C", u"changed");
+  EXPECT_EQ(AttributeOf(reader.get(), u"V"), u"new");
+  EXPECT_EQ(AttributeOf(reader.get(), u"C"), u"changed");
+  EXPECT_EQ(AttributeOf(reader.get(), u"R"), u"1");
+
+  auto wide = FirstElementNamed(document.get(), u"W");
+  EXPECT_EQ(AttributeOf(wide.get(), u"a"), u"1");
+  EXPECT_EQ(AttributeOf(wide.get(), u"g"), u"7");
+  XmlSetAttribute(wide.get(), u"h", u"8");
+  EXPECT_EQ(AttributeOf(wide.get(), u"h"), u"8");
+  EXPECT_EQ(wide->getAttribute(bstr_t(u"i").raw(), value.put()), S_FALSE);
+}
+
 TEST(XmlBuild, UnpairedSurrogatesAndNulBecomeReplacementCharacters) {
   auto document = NewXmlDocument();
   auto element = XmlCreateElement(document.get(), u"G");

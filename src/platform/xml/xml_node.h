@@ -63,7 +63,7 @@ class XmlNode : public XmlNodeObject, public Interface {
 template <class Interface>
 class XmlTreeNode : public XmlNode<Interface> {
  protected:
-  explicit XmlTreeNode(const XmlNodeCore& core) : XmlNode<Interface>(core), document_(core.document) {}
+  explicit XmlTreeNode(XmlNodeCore core) : XmlNode<Interface>(std::move(core)), document_(this->core_.document) {}
 
  private:
   ComPtr<IXMLDOMDocument> document_;
@@ -71,10 +71,10 @@ class XmlTreeNode : public XmlNode<Interface> {
 
 class XmlElement final : public XmlTreeNode<IXMLDOMElement> {
  public:
-  explicit XmlElement(const XmlNodeCore& core) : XmlTreeNode(core) {}
+  explicit XmlElement(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
 
   HRESULT get_tagName(BSTR* name) override { return core_.NodeName(name); }
-  HRESULT getAttribute(BSTR name, VARIANT* value) override { return core_.GetAttribute(name, value); }
+  HRESULT getAttribute(BSTR name, VARIANT* value) override { return core_.GetAttribute(name, value, attributes_); }
   HRESULT setAttribute(BSTR name, VARIANT value) override { return core_.SetAttribute(name, value); }
   HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** list) override {
     return core_.ElementsByTagName(name, list);
@@ -82,12 +82,15 @@ class XmlElement final : public XmlTreeNode<IXMLDOMElement> {
 
  protected:
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;
+
+ private:
+  AttributeIndex attributes_;
 };
 
 // A text or CDATA node.
 class XmlText final : public XmlTreeNode<IXMLDOMText> {
  public:
-  explicit XmlText(const XmlNodeCore& core) : XmlTreeNode(core) {}
+  explicit XmlText(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
 
   HRESULT get_data(BSTR* data) override { return core_.Data(data); }
 
@@ -98,7 +101,7 @@ class XmlText final : public XmlTreeNode<IXMLDOMText> {
 // A comment or processing instruction.
 class XmlOtherNode final : public XmlTreeNode<IXMLDOMNode> {
  public:
-  explicit XmlOtherNode(const XmlNodeCore& core) : XmlTreeNode(core) {}
+  explicit XmlOtherNode(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
 
  protected:
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;

@@ -7,6 +7,7 @@
 
 #include "platform/com/com_object.h"
 #include "platform/crt/utf8.h"
+#include "platform/xml/xml_attribute_index.h"
 #include "platform/xml/xml_node.h"
 #include "platform/xml/xml_node_list.h"
 #include "platform/xml/xml_utf.h"
@@ -60,29 +61,6 @@ bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower
   return true;
 }
 
-// Whether a tree name (UTF-8, NUL-terminated) is exactly the ASCII name.
-bool TreeNameIsAscii(const char* treeName, std::u16string_view ascii) {
-  for (char16_t c : ascii) {
-    if (static_cast<unsigned char>(*treeName) != c) return false;
-    ++treeName;
-  }
-  return *treeName == '\0';
-}
-
-// The first attribute of that name. Readers look up some ten names per element, short and
-// ASCII, most of them absent: those are compared with each attribute's name where it stands,
-// a different first character deciding at once; any other name takes the general conversion.
-pugi::xml_attribute FindAttribute(pugi::xml_node node, std::u16string_view name) {
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char16_t c) { return c != u'\0' && c < 0x80; });
-  if (!ascii) return node.attribute(Utf16ToTreeText(name).c_str());
-  if (name.empty()) return {};  // a tree name is never empty
-  for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-    const char* treeName = attribute.name();
-    if (static_cast<unsigned char>(treeName[0]) == name[0] && TreeNameIsAscii(treeName, name)) return attribute;
-  }
-  return {};
-}
-
 void TrimBlanks(std::string& text) {
   constexpr const char* kBlanks = " \t\r\n";
   text.erase(0, text.find_first_not_of(kBlanks));
@@ -101,15 +79,20 @@ bool IsXmlName(std::u16string_view name) {
 
 HRESULT ReturnText(std::string_view utf8, BSTR* out) {
   if (!out) return E_POINTER;
-  // Names and values are nearly always ASCII: those are widened straight into the BSTR.
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    *out = SysAllocStringLen(nullptr, static_cast<UINT>(utf8.size()));
-    if (*out) std::copy(utf8.begin(), utf8.end(), *out);
-  } else {
-    *out = SysAllocString(std::u16string_view(Utf8ToUtf16(utf8)));
+  // Names and values are nearly always ASCII: those are widened straight into the BSTR, and
+  // the first byte beyond ASCII sends the text to the general conversion.
+  *out = SysAllocStringLen(nullptr, static_cast<UINT>(utf8.size()));
+  if (!*out) return E_OUTOFMEMORY;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x80) {
+      SysFreeString(*out);
+      *out = SysAllocString(std::u16string_view(Utf8ToUtf16(utf8)));
+      return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    (*out)[i] = byte;
   }
-  return *out ? S_OK : E_OUTOFMEMORY;
+  return S_OK;
 }
 
 HRESULT XmlNodeCore::NodeName(BSTR* name) const {
@@ -245,9 +228,9 @@ HRESULT XmlNodeCore::SelectSingleNode(BSTR query, IXMLDOMNode** found) const {
   return WrapOrNothing(first, IXMLDOMNode::iid, reinterpret_cast<void**>(found));
 }
 
-HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value) const {
+HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const {
   if (!value) return E_POINTER;
-  const pugi::xml_attribute attribute = FindAttribute(node, BstrView(name));
+  const pugi::xml_attribute attribute = index.Find(node, BstrView(name));
   if (!attribute) {
     value->vt = VT_NULL;
     return S_FALSE;
@@ -269,7 +252,10 @@ HRESULT XmlNodeCore::SetAttribute(BSTR name, const VARIANT& value) const {
   VariantClear(&text);
   pugi::xml_node element = node;
   pugi::xml_attribute attribute = element.attribute(treeName.c_str());
-  if (!attribute) attribute = element.append_attribute(treeName.c_str());
+  if (!attribute) {
+    attribute = element.append_attribute(treeName.c_str());
+    NoteAttributeAppended();
+  }
   return attribute && attribute.set_value(treeValue.c_str()) ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -307,12 +293,12 @@ HRESULT XmlNodeCore::Invoke(DISPID id, REFIID riid, WORD flags, DISPPARAMS* para
 }
 
 HRESULT XmlNodeCore::Wrap(pugi::xml_node other, REFIID riid, void** object) const {
-  const XmlNodeCore core{document, tree, other};
+  XmlNodeCore core{document, tree, other};
   switch (other.type()) {
-    case pugi::node_element: return CreateComObject<XmlElement>(riid, object, core);
+    case pugi::node_element: return CreateComObject<XmlElement>(riid, object, std::move(core));
     case pugi::node_pcdata:
-    case pugi::node_cdata: return CreateComObject<XmlText>(riid, object, core);
-    default: return CreateComObject<XmlOtherNode>(riid, object, core);
+    case pugi::node_cdata: return CreateComObject<XmlText>(riid, object, std::move(core));
+    default: return CreateComObject<XmlOtherNode>(riid, object, std::move(core));
   }
 }
 

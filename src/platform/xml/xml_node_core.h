@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/bstr.h"
+#include "platform/xml/xml_attribute_index.h"
 #include "platform/xml/xml_dom.h"
 #include "platform/xml/xml_tree.h"
 
@@ -36,7 +37,8 @@ struct XmlNodeCore {
   HRESULT SelectNodes(BSTR query, IXMLDOMNodeList** list) const;
   HRESULT SelectSingleNode(BSTR query, IXMLDOMNode** found) const;
 
-  HRESULT GetAttribute(BSTR name, VARIANT* value) const;
+  // The index holds what the element object noted of the attributes at an earlier lookup.
+  HRESULT GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const;
   HRESULT SetAttribute(BSTR name, const VARIANT& value) const;
   HRESULT ElementsByTagName(BSTR name, IXMLDOMNodeList** list) const;
   HRESULT Data(BSTR* data) const;

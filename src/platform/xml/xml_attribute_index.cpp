@@ -1,0 +1,63 @@
+#include "platform/xml/xml_attribute_index.h"
+
+#include <algorithm>
+
+#include "platform/xml/xml_utf.h"
+
+namespace {
+
+// Counts appended attributes across all trees; notes taken at another count are stale. The
+// DOM is used from one thread.
+uint64_t attributeGeneration = 0;
+
+bool IsPlainAscii(std::u16string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char16_t c) { return c != u'\0' && c < 0x80; });
+}
+
+// Whether a tree name (UTF-8, NUL-terminated) is exactly the ASCII name; a different first
+// character, the common case, decides at once.
+bool TreeNameIs(const char* treeName, std::u16string_view ascii) {
+  for (char16_t c : ascii) {
+    if (static_cast<unsigned char>(*treeName) != c) return false;
+    ++treeName;
+  }
+  return *treeName == '\0';
+}
+
+pugi::xml_attribute WalkFor(pugi::xml_node element, std::u16string_view ascii) {
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+    if (TreeNameIs(attribute.name(), ascii)) return attribute;
+  return {};
+}
+
+}  // namespace
+
+void NoteAttributeAppended() { ++attributeGeneration; }
+
+// Names beyond ASCII (or holding a NUL) take the tree text conversion; a tree name is never
+// empty, so an empty name finds nothing.
+pugi::xml_attribute AttributeIndex::Find(pugi::xml_node element, std::u16string_view name) {
+  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
+  if (name.empty()) return {};
+  if (!noted_ || generation_ != attributeGeneration) Note(element);
+  if (overflowing_) return WalkFor(element, name);
+  for (int i = 0; i < count_; ++i)
+    if (TreeNameIs(names_[i], name)) return attributes_[i];
+  return {};
+}
+
+void AttributeIndex::Note(pugi::xml_node element) {
+  noted_ = true;
+  overflowing_ = false;
+  generation_ = attributeGeneration;
+  count_ = 0;
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    if (count_ == kCapacity) {
+      overflowing_ = true;
+      return;
+    }
+    attributes_[count_] = attribute;
+    names_[count_] = attribute.name();
+    ++count_;
+  }
+}
