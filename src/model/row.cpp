@@ -14,6 +14,12 @@ namespace {
 // Column codes are read for these keys only: "C0" .. "C24".
 constexpr LONG kColumnCodeCount = 25;
 
+bool HasChildNodes(IXMLDOMElement* element) {
+  ComPtr<IXMLDOMNode> child;
+  ThrowIfFailed(element->get_firstChild(child.put()));
+  return static_cast<bool>(child);
+}
+
 }  // namespace
 
 Row::Row(IXMLDOMElement* element, Workpaper* owner) : owner_(owner) { Load(element); }
@@ -22,41 +28,44 @@ Row::~Row() = default;
 
 void Row::Load(IXMLDOMElement* element) {
   const KeyConstants& k = Keys();
-  bstr_t text = GetAttribute(element, k.attrN);
-  if (!text.empty()) number_ = CrtAtoi(text.view());
+  if (const bstr_t text = GetAttribute(element, k.attrN); !text.empty()) number_ = CrtAtoi(text.view());
   if (!owner_->IsFreeRowNumber(number_)) {
     OutputDebugString(u"Row number is not unique.");
     throw LoadFailure();
   }
 
   type_ = ParseCellType(GetAttribute(element, k.attrD));
-  if (text = GetAttribute(element, k.attrDV); !text.empty()) defaultValue_ = text;
-  if (text = GetAttribute(element, k.attrL); !text.empty()) level_ = CrtAtoi(text.view());
+  if (bstr_t text = GetAttribute(element, k.attrDV); !text.empty()) defaultValue_ = std::move(text);
+  if (const bstr_t text = GetAttribute(element, k.attrL); !text.empty()) level_ = CrtAtoi(text.view());
   if (!owner_->HasOutline() && level_ > 0) owner_->MarkHasOutline();
-  if (text = GetAttribute(element, k.attrE); !text.empty()) locked_ = !ParseFlag(text, true);
-  if (text = GetAttribute(element, k.attrAE); !text.empty()) ae_ = ParseFlag(text, true);
-  if (text = GetAttribute(element, k.attrV); !text.empty()) visible_ = ParseFlag(text, true);
-  if (text = GetAttribute(element, k.attrS); !text.empty()) s_ = ParseFlag(text, false);
-  if (text = GetAttribute(element, k.attrSP); !text.empty()) sp_ = ParseFlag(text, false);
-  if (text = GetAttribute(element, k.attrCS); !text.empty()) cs_ = ParseFlag(text, false);
-  if (text = GetAttribute(element, k.attrDE); !text.empty()) decimals_ = CrtAtoi(text.view());
+  if (const bstr_t text = GetAttribute(element, k.attrE); !text.empty()) locked_ = !ParseFlag(text, true);
+  if (const bstr_t text = GetAttribute(element, k.attrAE); !text.empty()) ae_ = ParseFlag(text, true);
+  if (const bstr_t text = GetAttribute(element, k.attrV); !text.empty()) visible_ = ParseFlag(text, true);
+  if (const bstr_t text = GetAttribute(element, k.attrS); !text.empty()) s_ = ParseFlag(text, false);
+  if (const bstr_t text = GetAttribute(element, k.attrSP); !text.empty()) sp_ = ParseFlag(text, false);
+  if (const bstr_t text = GetAttribute(element, k.attrCS); !text.empty()) cs_ = ParseFlag(text, false);
+  if (const bstr_t text = GetAttribute(element, k.attrDE); !text.empty()) decimals_ = CrtAtoi(text.view());
   formula_ = GetAttribute(element, k.attrM);
 
-  if (ComPtr<IXMLDOMElement> cd = GetChildElement(element, k.elemCD)) painter_ = CreatePainter(cd.get());
-  ReadLabel(element);
-  if (ComPtr<IXMLDOMElement> fi = GetChildElement(element, k.elemFI)) {
-    format_ = std::make_unique<FormatInfo>(fi.get());
-  } else if (locked_) {
+  // Most rows have no children at all; for them the child lookups are left out.
+  const bool hasChildren = HasChildNodes(element);
+  if (hasChildren) {
+    if (ComPtr<IXMLDOMElement> cd = GetChildElement(element, k.elemCD)) painter_ = CreatePainter(cd.get());
+    ReadLabel(element);
+    if (ComPtr<IXMLDOMElement> fi = GetChildElement(element, k.elemFI))
+      format_ = std::make_unique<FormatInfo>(fi.get());
+  }
+  if (!format_ && locked_) {
     format_ =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
   }
 
-  if (text = GetAttribute(element, k.attrEM); !text.empty()) {
-    editMask_ = text;
+  if (bstr_t text = GetAttribute(element, k.attrEM); !text.empty()) {
+    editMask_ = std::move(text);
   } else if (type_ == kTypeDate) {
     editMask_ = k.dateEditMask;
   }
-  ReadHyperlinks(element);
+  if (hasChildren) ReadHyperlinks(element);
   ReadObject(element);
 }
 

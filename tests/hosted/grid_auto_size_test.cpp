@@ -39,6 +39,20 @@ TEST_F(GridAutoSizeTest, HeightsFollowTheTallestCellAmongTheGivenColumns) {
   EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight + 6);
 }
 
+// Columns added after rows were written have no cells in those rows, which measure as empty.
+TEST_F(GridAutoSizeTest, ColumnsAddedLaterSizeFromTheCellsWrittenSince) {
+  Grid().PutGridColumnCount(5);
+  Grid().PutGridCellText(1, 4, bstr_t(u"a\tb"));  // a tab counts as a character
+  Grid().PutGridAutoSizeMode(0);
+  Grid().GridAutoSize(0, I4(4), vtMissing, I4(80));
+  EXPECT_EQ(Grid().GetGridColumnWidth(1), 12 * kCharWidth + 80);
+  EXPECT_EQ(Grid().GetGridColumnWidth(3), 80);
+  EXPECT_EQ(Grid().GetGridColumnWidth(4), 3 * kCharWidth + 80);
+  Grid().PutGridAutoSizeMode(1);
+  Grid().GridAutoSize(3, I4(4), vtMissing, I4(6));
+  for (LONG row = 0; row < 4; ++row) EXPECT_EQ(Grid().GetGridRowHeight(row), kLineHeight + 6) << row;
+}
+
 TEST_F(GridAutoSizeTest, AReversedRangeSizesNothing) {
   Grid().PutGridAutoSizeMode(0);
   Grid().GridAutoSize(2, I4(1));

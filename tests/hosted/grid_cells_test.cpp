@@ -205,6 +205,68 @@ TEST_F(GridCellsTest, EachSettingAnswersItsOwnTypeAndItsDefault) {
   EXPECT_EQ(Grid().GetGridCellProperty(GridSettingItalic, I4(1), I4(1)).boolVal, VARIANT_TRUE);
 }
 
+// A value in its setting's own type is taken as it stands; any other, a reference among them,
+// goes through the conversion.
+TEST_F(GridCellsTest, PutValuesOfAnyTypeReadBackInTheSettingsType) {
+  Shape(3, 3);
+  LONG referenced = 4660;
+  VARIANT byReference;
+  VariantInit(&byReference);
+  byReference.vt = VT_I4 | VT_BYREF;
+  byReference.plVal = &referenced;
+  VARIANT nullText;
+  VariantInit(&nullText);
+  nullText.vt = VT_BSTR;
+  nullText.bstrVal = nullptr;
+  const struct {
+    LONG setting;
+    variant_t value;
+    const char16_t* text;  // read back as text
+  } cases[] = {
+      {GridSettingBackColor, I4(255), u"255"},
+      {GridSettingBackColor, variant_t(byReference), u"4660"},
+      {GridSettingBackColor, variant_t(u"12"), u"12"},
+      {GridSettingBackColor, variant_t(2.5), u"2"},
+      {GridSettingFontName, variant_t(nullText), u""},
+      {GridSettingFontName, I4(12), u"12"},
+      {GridSettingText, variant_t(nullText), u""},
+      {GridSettingText, variant_t(1.5), u"1.5"},
+      {GridSettingFontSize, variant_t(9.5), u"9.5"},
+      {GridSettingBold, I4(1), u"True"},
+      {GridSettingBold, variant_t(false), u"False"},
+  };
+  for (const auto& c : cases) {
+    Grid().PutGridCellProperty(c.setting, I4(1), I4(1), I4(2), I4(1), c.value);
+    for (LONG row : {1, 2}) {
+      variant_t read = Grid().GetGridCellProperty(c.setting, I4(row), I4(1));
+      if (read.vt == VT_BOOL) {
+        EXPECT_EQ(read.boolVal != 0, std::u16string(c.text) == u"True") << "setting " << c.setting;
+      } else {
+        EXPECT_EQ(read.ToBstr(), c.text) << "setting " << c.setting << ", row " << row;
+      }
+    }
+  }
+  EXPECT_FALSE(Grid().GetGridCellText(1, 1).is_null());
+}
+
+// Rows keep the cells they had when the columns grow; a rectangle reaches the new columns too.
+TEST_F(GridCellsTest, ARectangleReachesColumnsAddedAfterItsRowsWereWritten) {
+  Shape(4, 2);
+  Grid().PutGridCellText(1, 1, bstr_t(u"a"));
+  Grid().PutGridColumnCount(5);
+  Grid().PutGridCellProperty(GridSettingForeColor, I4(1), I4(1), I4(2), I4(4), I4(255));
+  Grid().PutGridCellText(3, 4, bstr_t(u"z"));
+  for (LONG row = 0; row < 4; ++row) {
+    for (LONG col = 0; col < 5; ++col) {
+      const bool inside = row >= 1 && row <= 2 && col >= 1;
+      EXPECT_EQ(Grid().GetGridCellProperty(GridSettingForeColor, I4(row), I4(col)).lVal, inside ? 255 : 0)
+          << row << ", " << col;
+    }
+  }
+  EXPECT_EQ(Text(1, 1), u"a");
+  EXPECT_EQ(Text(3, 4), u"z");
+}
+
 TEST_F(GridCellsTest, CheckStatesAreZeroUntilSetAndReadAsText) {
   Shape(3, 3);
   EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).ToBstr(), u"0");
@@ -249,6 +311,16 @@ TEST_F(GridCellsTest, ClearResetsCellsButKeepsCountsRowsAndColumns) {
   EXPECT_EQ(Grid().GetGridRowOutlineLevel(3), 2);
   EXPECT_EQ(Grid().GetGridRowHeight(1), 33);
   EXPECT_NE(Grid().GetGridColumnHidden(2), 0);
+
+  // A cleared grid fills again, also in another shape.
+  Grid().PutGridColumnCount(2);
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(0), I4(0), I4(3), I4(1), I4(7));
+  Grid().PutGridColumnCount(6);
+  Grid().PutGridCellText(3, 5, bstr_t(u"z"));
+  EXPECT_EQ(Text(3, 5), u"z");
+  EXPECT_EQ(Text(1, 1), u"");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBackColor, I4(3), I4(1)).lVal, 7);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBackColor, I4(3), I4(5)).lVal, 0xFFFFFF);
 }
 
 TEST_F(GridCellsTest, RowAndColumnSettingsReadBack) {

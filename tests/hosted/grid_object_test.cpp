@@ -1,5 +1,6 @@
 // The grid as a COM object: creation by CLSID and from a dialog item, its interfaces, dispatch by
 // name, the connection point, fault injection, the snapshot and drawing.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,37 @@ TEST_F(GridFaultTest, CallsAreCountedByOperation) {
   EXPECT_EQ(Object().CallCount() - before, 3);
   User().TypeIntoCell(1, 1, u"x");  // the user's actions are no calls
   EXPECT_EQ(Object().CallCount() - before, 3);
+}
+
+// Calls counted name by name stay exact while many names take turns, as in a load.
+TEST_F(GridFaultTest, CountsStayExactWhileManyOperationsTakeTurns) {
+  Shape(3, 3);
+  const struct {
+    const char* operation;
+    std::function<void(IGridControl&)> call;
+  } operations[] = {
+      {"GetGridRowCount", [](IGridControl& g) { g.GetGridRowCount(); }},
+      {"GetGridColumnCount", [](IGridControl& g) { g.GetGridColumnCount(); }},
+      {"GetGridFixedRowCount", [](IGridControl& g) { g.GetGridFixedRowCount(); }},
+      {"GetGridCurrentRow", [](IGridControl& g) { g.GetGridCurrentRow(); }},
+      {"PutGridCurrentRow", [](IGridControl& g) { g.PutGridCurrentRow(1); }},
+      {"PutGridCellText", [](IGridControl& g) { g.PutGridCellText(1, 1, bstr_t(u"x")); }},
+      {"GetGridCellText", [](IGridControl& g) { g.GetGridCellText(1, 1); }},
+      {"PutGridRowOption", [](IGridControl& g) { g.PutGridRowOption(1, VARIANT_TRUE); }},
+      {"GridCurrentCellMarking", [](IGridControl& g) { g.GridCurrentCellMarking(0, 0, 0, 0, 1, 0, 0); }},
+      {"PutGridRowOutlineLevel", [](IGridControl& g) { g.PutGridRowOutlineLevel(1, 1); }},
+      {"GetGridRedraw", [](IGridControl& g) { g.GetGridRedraw(); }},
+      {"GetGridBackColor", [](IGridControl& g) { g.GetGridBackColor(); }},
+  };
+  const size_t count = std::size(operations);
+  std::vector<long> before;
+  for (const auto& op : operations) before.push_back(Object().CallCount(op.operation));
+  // Round r calls the first r + 1 operations, so operation i is called count - i times.
+  for (size_t round = 0; round < count; ++round)
+    for (size_t i = 0; i <= round; ++i) operations[i].call(Grid());
+  for (size_t i = 0; i < count; ++i)
+    EXPECT_EQ(Object().CallCount(operations[i].operation) - before[i], static_cast<long>(count - i))
+        << operations[i].operation;
 }
 
 class GridSnapshotTest : public GridTest {};

@@ -139,6 +139,7 @@ TEST(RowAndColumn, LockedDefaultFormat) {
     const char16_t* backColour;  // null: no format
   } cases[] = {
       {u"E='0'", u"", 1, u"13434879"},    {u"E='0'", u"<FI BC='255'/>", 1, u"255"},
+      {u"E='0'", u"<L>Locked</L>", 1, u"13434879"},
       {u"E='1'", u"", 0, nullptr},        {u"E='false'", u"", 0, nullptr},
       {u"E='no'", u"", 0, nullptr},       {u"E=''", u"", 0, nullptr},
       {u"", u"<FI TF='Arial'/>", 0, u""},

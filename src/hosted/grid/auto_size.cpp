@@ -5,28 +5,36 @@
 
 namespace {
 
-struct TextExtent {
-  LONG lines = 1;
-  LONG longestLine = 0;
-};
-
-TextExtent Measure(std::u16string_view text) {
-  TextExtent extent;
+// Nearly every text is one line with no character at or below the carriage return, which one
+// test per character tells: its longest line is all of it.
+LONG LongestLine(std::u16string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t ch) { return ch > u'\r'; }))
+    return static_cast<LONG>(text.size());
+  LONG longest = 0;
   LONG line = 0;
   for (char16_t ch : text) {
     if (ch == u'\n') {
-      ++extent.lines;
       line = 0;
     } else if (ch != u'\r') {
-      extent.longestLine = std::max(extent.longestLine, ++line);
+      longest = std::max(longest, ++line);
     }
   }
-  return extent;
+  return longest;
 }
+
+LONG LineCount(std::u16string_view text) { return 1 + static_cast<LONG>(std::count(text.begin(), text.end(), u'\n')); }
 
 LONG Sized(long long units, LONG perUnit, LONG extra) {
   long long size = units * perUnit + extra;
   return static_cast<LONG>(std::clamp<long long>(size, 0, 0x7FFFFFFF));
+}
+
+// The written cells of the row among col1..col2; the cells beyond them were never written and
+// show no text, which measures as nothing (no characters, one line).
+template <class Measure>
+void ForWrittenTexts(const GridRow& row, LONG col1, LONG col2, Measure measure) {
+  const LONG last = std::min(col2, static_cast<LONG>(row.cells.size()) - 1);
+  for (LONG col = col1; col <= last; ++col) measure(col, row.cells[static_cast<size_t>(col)].text.view());
 }
 
 }  // namespace
@@ -35,10 +43,10 @@ LONG Sized(long long units, LONG perUnit, LONG extra) {
 void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
   std::vector<LONG> longest(static_cast<size_t>(col2 - col1) + 1, 0);
   for (LONG row = 0; row < store.RowCount(); ++row) {
-    for (LONG col = col1; col <= col2; ++col) {
+    ForWrittenTexts(store.Row(row), col1, col2, [&](LONG col, std::u16string_view text) {
       LONG& columnLongest = longest[static_cast<size_t>(col - col1)];
-      columnLongest = std::max(columnLongest, Measure(store.TextView(row, col)).longestLine);
-    }
+      columnLongest = std::max(columnLongest, LongestLine(text));
+    });
   }
   for (LONG col = col1; col <= col2; ++col)
     store.Column(col).width = Sized(longest[static_cast<size_t>(col - col1)], kCharWidth, extra);
@@ -46,8 +54,10 @@ void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra
 
 void AutoSizeRowHeights(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
   for (LONG row = 0; row < store.RowCount(); ++row) {
+    GridRow& record = store.Row(row);
     LONG lines = 1;
-    for (LONG col = col1; col <= col2; ++col) lines = std::max(lines, Measure(store.TextView(row, col)).lines);
-    store.Row(row).height = Sized(lines, kLineHeight, extra);
+    ForWrittenTexts(record, col1, col2,
+                    [&](LONG, std::u16string_view text) { lines = std::max(lines, LineCount(text)); });
+    record.height = Sized(lines, kLineHeight, extra);
   }
 }

@@ -1,7 +1,6 @@
 #include "hosted/grid/grid_call_faults.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/com/com_error.h"
 
@@ -9,9 +8,7 @@ void GridCallFaults::Fail(std::string_view operation, HRESULT code, int nth) {
   faults_.push_back({std::string(operation), code, std::max(nth, 0)});
 }
 
-void GridCallFaults::Enter(std::string_view operation) {
-  ++total_;
-  ++CallsOf(operation);
+void GridCallFaults::Strike(std::string_view operation) {
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (!it->operation.empty() && it->operation != operation) continue;
     HRESULT code = it->code;
@@ -32,12 +29,9 @@ long GridCallFaults::Count(std::string_view operation) const {
 }
 
 // Map nodes never move, so a counter's address stays good while the map lives.
-long& GridCallFaults::CallsOf(std::string_view operation) {
-  Recent& recent = recent_[reinterpret_cast<uintptr_t>(operation.data()) / 8 % recent_.size()];
-  if (recent.where != operation.data()) {
-    Counted& counted = counts_[operation.data()];
-    counted.operation = operation;
-    recent = {operation.data(), &counted.calls};
-  }
-  return *recent.calls;
+long& GridCallFaults::Remember(Recent& recent, std::string_view operation) {
+  Counted& counted = counts_[operation.data()];
+  counted.operation = operation;
+  recent = {operation.data(), &counted.calls};
+  return counted.calls;
 }

@@ -6,6 +6,7 @@
 // call raises ComError with the chosen code before it does anything.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +24,14 @@ class GridCallFaults {
   void Fail(std::string_view operation, HRESULT code, int nth);
   void Clear() { faults_.clear(); }
 
-  // Counts the call; raises ComError when an armed fault hits it.
-  void Enter(std::string_view operation);
+  // Counts the call; raises ComError when an armed fault hits it. Inline, as every grid call
+  // passes here: a load makes some millions of them, nearly always of a name counted moments
+  // before and with nothing armed.
+  void Enter(std::string_view operation) {
+    ++total_;
+    ++CallsOf(operation);
+    if (!faults_.empty()) Strike(operation);
+  }
   // Calls counted so far of the operation; of all operations for the empty name.
   long Count(std::string_view operation) const;
 
@@ -34,8 +41,18 @@ class GridCallFaults {
     HRESULT code;
     int remaining;  // calls until it hits; 0 for every call
   };
+  // The counters of recently called names by their address, ahead of the map.
+  struct Recent {
+    const char* where = nullptr;
+    long* calls = nullptr;
+  };
 
-  long& CallsOf(std::string_view operation);
+  long& CallsOf(std::string_view operation) {
+    Recent& recent = recent_[reinterpret_cast<uintptr_t>(operation.data()) / 8 % recent_.size()];
+    return recent.where == operation.data() ? *recent.calls : Remember(recent, operation);
+  }
+  long& Remember(Recent& recent, std::string_view operation);
+  void Strike(std::string_view operation);
 
   std::vector<Fault> faults_;
   // Keyed by where the name is stored: the members pass their own __func__, so one name has
@@ -45,12 +62,7 @@ class GridCallFaults {
     long calls = 0;
   };
   std::unordered_map<const char*, Counted> counts_;
-  // The counters of recently called names by their address, ahead of the map: a load makes
-  // some millions of grid calls.
-  struct Recent {
-    const char* where = nullptr;
-    long* calls = nullptr;
-  };
-  std::array<Recent, 64> recent_{};
+  // Room for every member's name, so that the names a load alternates between rarely share a slot.
+  std::array<Recent, 256> recent_{};
   long total_ = 0;
 };

@@ -50,10 +50,27 @@ SHORT GridFlag(const GridAppearance& look, int bit) {
   }
 }
 
+// The value in a setting's type through the VARIANT conversion, which raises for a value that
+// does not convert. Values nearly always come in their setting's type already; the readers
+// below then take them as they stand, without a copy.
 variant_t Converted(const VARIANT& value, VARTYPE type) {
   variant_t converted(value);
-  if (converted.vt != type) converted.ChangeType(type);  // to its own type it would only copy
+  converted.ChangeType(type);
   return converted;
+}
+
+LONG LongValue(const VARIANT& value) { return value.vt == VT_I4 ? value.lVal : Converted(value, VT_I4).lVal; }
+
+float FloatValue(const VARIANT& value) { return value.vt == VT_R4 ? value.fltVal : Converted(value, VT_R4).fltVal; }
+
+bool FlagValue(const VARIANT& value) {
+  return (value.vt == VT_BOOL ? value.boolVal : Converted(value, VT_BOOL).boolVal) != VARIANT_FALSE;
+}
+
+// A copy of the text, never null: a null one reads as empty.
+bstr_t TextValue(const VARIANT& value) {
+  if (value.vt == VT_BSTR) return bstr_t(BstrView(value.bstrVal));
+  return bstr_t(BstrView(Converted(value, VT_BSTR).bstrVal));
 }
 
 }  // namespace
@@ -75,13 +92,9 @@ void GridCellStore::SetColumnCount(LONG count) {
   columns_.resize(static_cast<size_t>(count));
 }
 
-void GridCellStore::CheckRow(LONG row) const {
-  if (!IsRow(row)) IssueError(DISP_E_BADINDEX, bstr_t(u"Invalid row index"));
-}
+void GridCellStore::FailRowIndex() { IssueError(DISP_E_BADINDEX, bstr_t(u"Invalid row index")); }
 
-void GridCellStore::CheckColumn(LONG col) const {
-  if (!IsColumn(col)) IssueError(DISP_E_BADINDEX, bstr_t(u"Invalid column index"));
-}
+void GridCellStore::FailColumnIndex() { IssueError(DISP_E_BADINDEX, bstr_t(u"Invalid column index")); }
 
 GridRow& GridCellStore::Row(LONG row) {
   CheckRow(row);
@@ -108,16 +121,11 @@ const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
   return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
 
-GridCell& GridCellStore::WritableCell(LONG row, LONG col) {
-  std::vector<GridCell>& cells = rows_[static_cast<size_t>(row)].cells;
-  if (cells.size() <= static_cast<size_t>(col)) cells.resize(columns_.size());
-  return cells[static_cast<size_t>(col)];
-}
+void GridCellStore::GiveAllColumns(std::vector<GridCell>& cells) const { cells.resize(columns_.size()); }
 
 bstr_t GridCellStore::Text(LONG row, LONG col) const {
   const GridCell* cell = FindCell(row, col);
-  if (!cell || cell->text.is_null()) return bstr_t(u"");
-  return cell->text;
+  return cell && !cell->text.is_null() ? cell->text : emptyText_;
 }
 
 std::u16string_view GridCellStore::TextView(LONG row, LONG col) const {
@@ -126,7 +134,7 @@ std::u16string_view GridCellStore::TextView(LONG row, LONG col) const {
 }
 
 void GridCellStore::SetText(LONG row, LONG col, const bstr_t& text) {
-  WritableCell(row, col).text = text.is_null() ? bstr_t(u"") : text;
+  WritableCell(row, col).text = text.is_null() ? emptyText_ : text;
 }
 
 // What a cell without a setting of its own shows: its column's alignment (the header alignment
@@ -165,50 +173,63 @@ variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
   return variant_t();
 }
 
+// The value is converted once, after every check and before any cell is written.
 void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIANT& value) {
-  SettingInfo info = CheckedSetting(setting);
+  const SettingInfo info = CheckedSetting(setting);
   if (range.Empty()) return;
   CheckRow(range.row1);
   CheckRow(range.row2);
   CheckColumn(range.col1);
   CheckColumn(range.col2);
 
-  variant_t converted;
+  const uint16_t presence = PresenceBit(setting);
   switch (info.kind) {
-    case SettingKind::Text:
-    case SettingKind::FontName: converted = Converted(value, VT_BSTR); break;
-    case SettingKind::Long: converted = Converted(value, VT_I4); break;
-    case SettingKind::FontSize: converted = Converted(value, VT_R4); break;
-    case SettingKind::Flag: converted = Converted(value, VT_BOOL); break;
-    case SettingKind::Cleared: return;
+    case SettingKind::Text: {
+      const bstr_t text = TextValue(value);
+      WriteEach(range, presence, [&](GridCell& cell) { cell.text = text; });
+      break;
+    }
+    case SettingKind::FontName: {
+      const bstr_t name = TextValue(value);
+      WriteEach(range, presence, [&](GridCell& cell) { cell.fontName = name; });
+      break;
+    }
+    case SettingKind::Long: {
+      const LONG number = LongValue(value);
+      WriteEach(range, presence, [&](GridCell& cell) { cell.longs[info.slot] = number; });
+      break;
+    }
+    case SettingKind::FontSize: {
+      const float size = FloatValue(value);
+      WriteEach(range, presence, [&](GridCell& cell) { cell.fontSize = size; });
+      break;
+    }
+    case SettingKind::Flag: {
+      const auto bit = static_cast<uint8_t>(1u << info.slot);
+      const bool on = FlagValue(value);
+      WriteEach(range, presence, [&](GridCell& cell) {
+        cell.flags = static_cast<uint8_t>(on ? cell.flags | bit : cell.flags & ~bit);
+      });
+      break;
+    }
+    case SettingKind::Cleared: break;
   }
-  bstr_t text;
-  if (info.kind == SettingKind::Text || info.kind == SettingKind::FontName) {
-    text = converted.ToBstr();
-    if (text.is_null()) text = bstr_t(u"");
-  }
-  uint8_t flagBit = info.kind == SettingKind::Flag ? static_cast<uint8_t>(1u << info.slot) : 0;
+}
 
+// Row by row over a checked range, which is not empty.
+template <class Write>
+void GridCellStore::WriteEach(const CellRange& range, uint16_t presence, Write write) {
   for (LONG row = range.row1; row <= range.row2; ++row) {
+    GridCell* cells = WritableCells(row, range.col2);
     for (LONG col = range.col1; col <= range.col2; ++col) {
-      GridCell& cell = WritableCell(row, col);
-      cell.present |= PresenceBit(setting);
-      switch (info.kind) {
-        case SettingKind::Text: cell.text = text; break;
-        case SettingKind::FontName: cell.fontName = text; break;
-        case SettingKind::Long: cell.longs[info.slot] = converted.lVal; break;
-        case SettingKind::FontSize: cell.fontSize = converted.fltVal; break;
-        case SettingKind::Flag:
-          cell.flags = static_cast<uint8_t>(converted.boolVal ? cell.flags | flagBit : cell.flags & ~flagBit);
-          break;
-        case SettingKind::Cleared: break;
-      }
+      cells[col].present |= presence;
+      write(cells[col]);
     }
   }
 }
 
 void GridCellStore::ClearCells() {
-  for (GridRow& row : rows_) std::vector<GridCell>().swap(row.cells);
+  for (GridRow& row : rows_) row.cells.clear();
 }
 
 void GridCellStore::SetOutlineLevel(LONG row, SHORT level) {

@@ -7,6 +7,7 @@
 //
 // Limits: at most kMaxRows rows, kMaxColumns columns and kMaxCells cells (rows x columns).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "hosted/grid/grid_control.h"
@@ -79,9 +80,14 @@ class GridCellStore {
   bool IsRow(LONG row) const { return row >= 0 && row < RowCount(); }
   bool IsColumn(LONG col) const { return col >= 0 && col < ColumnCount(); }
   bool IsCell(LONG row, LONG col) const { return IsRow(row) && IsColumn(col); }
-  // Raise DISP_E_BADINDEX for a position outside the grid.
-  void CheckRow(LONG row) const;
-  void CheckColumn(LONG col) const;
+  // Raise DISP_E_BADINDEX for a position outside the grid. Inline: every grid call on a
+  // position checks it.
+  void CheckRow(LONG row) const {
+    if (!IsRow(row)) FailRowIndex();
+  }
+  void CheckColumn(LONG col) const {
+    if (!IsColumn(col)) FailColumnIndex();
+  }
 
   GridRow& Row(LONG row);
   const GridRow& Row(LONG row) const;
@@ -100,7 +106,8 @@ class GridCellStore {
   variant_t Setting(LONG setting, LONG row, LONG col) const;
   void SetSetting(LONG setting, const CellRange& range, const VARIANT& value);
 
-  // Every cell back to its fresh state; rows and columns keep their own records.
+  // Every cell back to its fresh state; rows and columns keep their own records, and each row
+  // the room its cells took: a load clears the grid and then fills about as many cells again.
   void ClearCells();
 
   // Row levels are set here, so that the outline parents below stay right.
@@ -112,12 +119,25 @@ class GridCellStore {
   LONG OutlineParent(LONG row) const;
 
  private:
+  [[noreturn]] static void FailRowIndex();
+  [[noreturn]] static void FailColumnIndex();
   const GridCell* FindCell(LONG row, LONG col) const;
-  GridCell& WritableCell(LONG row, LONG col);
+  GridCell& WritableCell(LONG row, LONG col) { return WritableCells(row, col)[col]; }
+  // The row's cells, at least up to the column: a row gets all its columns at once.
+  GridCell* WritableCells(LONG row, LONG lastCol) {
+    std::vector<GridCell>& cells = rows_[static_cast<size_t>(row)].cells;
+    if (cells.size() <= static_cast<size_t>(lastCol)) GiveAllColumns(cells);
+    return cells.data();
+  }
+  void GiveAllColumns(std::vector<GridCell>& cells) const;
+  template <class Write>
+  void WriteEach(const CellRange& range, uint16_t presence, Write write);
   LONG FallbackLong(LONG setting, LONG row, LONG col) const;
 
   std::vector<GridRow> rows_;
   std::vector<GridColumn> columns_;
   GridAppearance appearance_;
+  // The empty text that unwritten and emptied cells share: texts never change in place.
+  const bstr_t emptyText_ = bstr_t(u"");
   mutable std::vector<LONG> outlineParents_;  // empty when to be found again
 };
