@@ -38,12 +38,6 @@ bool CarriesDefaults(const Row& row) {
          !row.GetDefaultValue().empty();
 }
 
-bool HasChildNodes(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMNode> child;
-  ThrowIfFailed(element->get_firstChild(child.put()));
-  return static_cast<bool>(child);
-}
-
 // The VARIANT conversions of attribute texts: a text they do not take, the empty one
 // included, raises the conversion's ComError.
 LONG ToLong(std::u16string_view text) {
@@ -122,8 +116,15 @@ void ApplyFormat(Cell& cell, bool readOnly, IXMLDOMElement* fi, IGridControl& gr
   if (fi) {
     cell.SetFormat(std::make_unique<FormatInfo>(fi));
   } else if (!cell.GetFormat()) {
+    // A fresh format holds the back colour alone; it goes to the grid as the number it stands
+    // for, as applying the format would put it.
     const bstr_t& back = readOnly ? Keys().lockedBackColor : kEditableBackColor;
     cell.SetFormat(std::make_unique<FormatInfo>(bstr_t(), bstr_t(), back, bstr_t(), bstr_t(), bstr_t(), bstr_t()));
+    static const variant_t lockedBack(ToLong(Keys().lockedBackColor));
+    static const variant_t editableBack(ToLong(kEditableBackColor));
+    const variant_t row(cell.GetGridRow()), col(cell.GetGridCol());
+    grid.PutGridCellProperty(GridSettingBackColor, row, col, row, col, readOnly ? lockedBack : editableBack);
+    return;
   } else if (!readOnly) {
     cell.GetFormat()->BC = kEditableBackColor;
   } else {

@@ -91,6 +91,13 @@ bstr_t GetElementText(IXMLDOMElement* element) {
   return bstr_t::Attach(data);
 }
 
+bool HasChildNodes(IXMLDOMElement* element) {
+  RequireElement(element);
+  ComPtr<IXMLDOMNode> child;
+  ThrowIfFailed(element->get_firstChild(child.put()));
+  return static_cast<bool>(child);
+}
+
 bool ParseFlag(const bstr_t& text, bool defaultValue) {
   if (text == Keys().flagTrue) return true;
   if (text == Keys().flagFalse) return false;

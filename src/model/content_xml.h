@@ -20,6 +20,9 @@ ComPtr<IXMLDOMElement> GetChildElement(IXMLDOMElement* element, const bstr_t& na
 ComPtr<IXMLDOMNodeList> SelectNodes(IXMLDOMElement* element, const bstr_t& name);
 // The data of the element's first text child, "" when it has none: in "a<x/>b" only "a".
 bstr_t GetElementText(IXMLDOMElement* element);
+// Whether the element has any child node; most elements of a content have none, and their
+// readers leave the child lookups out.
+bool HasChildNodes(IXMLDOMElement* element);
 
 inline bstr_t GetAttribute(const ComPtr<IXMLDOMElement>& element, const bstr_t& name) {
   return GetAttribute(element.get(), name);

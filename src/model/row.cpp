@@ -14,12 +14,6 @@ namespace {
 // Column codes are read for these keys only: "C0" .. "C24".
 constexpr LONG kColumnCodeCount = 25;
 
-bool HasChildNodes(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMNode> child;
-  ThrowIfFailed(element->get_firstChild(child.put()));
-  return static_cast<bool>(child);
-}
-
 }  // namespace
 
 Row::Row(IXMLDOMElement* element, Workpaper* owner) : owner_(owner) { Load(element); }

@@ -80,22 +80,6 @@ bstr_t::bstr_t(const OLECHAR* text) {
 
 bstr_t::bstr_t(std::u16string_view text) : bstr_t(Attach(AllocateOrRaise(text))) {}
 
-bstr_t& bstr_t::operator=(const bstr_t& other) {
-  if (other.text_) ++ShareCount(other.text_);
-  Release();
-  text_ = other.text_;
-  return *this;
-}
-
-bstr_t& bstr_t::operator=(bstr_t&& other) noexcept {
-  if (this != &other) {
-    Release();
-    text_ = other.text_;
-    other.text_ = nullptr;
-  }
-  return *this;
-}
-
 bstr_t bstr_t::Attach(BSTR text) {
   bstr_t result;
   if (text) {

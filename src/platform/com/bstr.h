@@ -41,13 +41,26 @@ class bstr_t {
   bstr_t(const OLECHAR* text);  // copies; nullptr gives a null text
   bstr_t(std::u16string_view text);  // never null, also for an empty view
   bstr_t(const std::u16string& text) : bstr_t(std::u16string_view(text)) {}
-  // Copying, moving and destroying are inline, as most texts in passing are null.
+  // Copying, moving, assigning and destroying are inline: most texts in passing are null or
+  // merely shared.
   bstr_t(const bstr_t& other) : text_(other.text_) {
     if (text_) ++ShareCount(text_);
   }
   bstr_t(bstr_t&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
-  bstr_t& operator=(const bstr_t& other);
-  bstr_t& operator=(bstr_t&& other) noexcept;
+  bstr_t& operator=(const bstr_t& other) {
+    if (other.text_) ++ShareCount(other.text_);
+    if (text_) Release();
+    text_ = other.text_;
+    return *this;
+  }
+  bstr_t& operator=(bstr_t&& other) noexcept {
+    if (this != &other) {
+      if (text_) Release();
+      text_ = other.text_;
+      other.text_ = nullptr;
+    }
+    return *this;
+  }
   ~bstr_t() {
     if (text_) Release();
   }
