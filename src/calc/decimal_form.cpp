@@ -5,6 +5,7 @@
 // Every other magnitude is written out by the library, which formats exactly.
 #include "calc/decimal_form.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -18,21 +19,13 @@ constexpr double kExactLow = 1e-5;
 constexpr double kExactHigh = 9007199254740992.0;  // 2^53
 constexpr uint64_t kLowestForm = 10000000000000000;  // 10^16, the smallest 17-digit number
 
-constexpr Wide PowerOfTen(int power) {
-  Wide value = 1;
-  for (int i = 0; i < power; ++i) value *= 10;
-  return value;
-}
-
-DecimalForm FromDigits(uint64_t digits, int exponent) {
-  DecimalForm form{};
-  for (int i = DecimalForm::kDigits - 1; i >= 0; --i) {
-    form.digits[static_cast<size_t>(i)] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  form.exponent = exponent;
-  return form;
-}
+// 10^0 to 10^22, the powers the exact range multiplies by.
+constexpr auto kPowersOfTen = [] {
+  std::array<Wide, 23> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
 // f x 10^power / 2^shift rounded to nearest, ties to even.
 uint64_t RoundedQuotient(Wide numerator, int shift) {
@@ -53,7 +46,7 @@ DecimalForm ExactForm(double magnitude) {
   const int binaryExponent = biased - 1023;
   const int estimate = (binaryExponent * 78913) >> 18;
   int exponent = estimate + 1;
-  Wide numerator = Wide{f} * PowerOfTen(16 - exponent);
+  Wide numerator = Wide{f} * kPowersOfTen[static_cast<size_t>(16 - exponent)];
   if ((numerator >> shift) < kLowestForm) {
     exponent = estimate;
     numerator *= 10;
@@ -63,7 +56,7 @@ DecimalForm ExactForm(double magnitude) {
     digits = kLowestForm;
     ++exponent;
   }
-  return FromDigits(digits, exponent);
+  return {digits, exponent};
 }
 
 DecimalForm LibraryForm(double magnitude) {
@@ -71,15 +64,13 @@ DecimalForm LibraryForm(double magnitude) {
   char text[32];
   const auto result =
       std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, DecimalForm::kDigits - 1);
-  DecimalForm form{};
-  form.digits[0] = text[0];
-  for (int i = 1; i < DecimalForm::kDigits; ++i) form.digits[static_cast<size_t>(i)] = text[i + 1];
+  uint64_t digits = static_cast<uint64_t>(text[0] - '0');
+  for (int i = 1; i < DecimalForm::kDigits; ++i) digits = digits * 10 + static_cast<uint64_t>(text[i + 1] - '0');
   const char* exponent = text + DecimalForm::kDigits + 2;  // behind "e"
   const bool negative = *exponent == '-';
   int value = 0;
   for (const char* p = exponent + 1; p < result.ptr; ++p) value = value * 10 + (*p - '0');
-  form.exponent = negative ? -value : value;
-  return form;
+  return {digits, negative ? -value : value};
 }
 
 }  // namespace

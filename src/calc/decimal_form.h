@@ -2,12 +2,13 @@
 // (rounded to nearest, ties to even, as "%.16e" writes them) and the decimal exponent of the
 // first of them.
 #pragma once
-#include <array>
+#include <cstdint>
 
 struct DecimalForm {
   static constexpr int kDigits = 17;
-  std::array<char, kDigits> digits;  // '0' to '9'
-  int exponent;                      // d0 stands at 10^exponent
+  // The digits d0 d1 ... d16 as one whole number, from 10^16 to 10^17 - 1 (0 for zero).
+  uint64_t digits;
+  int exponent;  // d0 stands at 10^exponent
 };
 
 // magnitude is finite and not negative; zero is all zeros at exponent 0.

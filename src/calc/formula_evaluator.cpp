@@ -7,6 +7,8 @@
 #include "calc/evaluation_scope.h"
 #include "calc/narrow_number_text.h"
 #include "model/cell.h"
+#include "model/column.h"
+#include "model/row.h"
 #include "model/workpaper.h"
 
 namespace {
@@ -227,11 +229,24 @@ FormulaValue FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
   const LONG bound = !owner ? 0 : acrossColumns ? owner->GetNumColumns() : owner->GetNumRows();
   if (int64_t{start} + count > bound) return Error();
 
+  if (!owner) return {};  // no cell to add (a negative count passes the bound)
+
+  // FindCell of each addend, with the half of the lookup that all of them share done once.
+  const CellStore& cells = owner->Cells();
+  const CellStore::iterator none = cells.end();
+  const Row* sharedRow = acrossColumns ? owner->RowByNumber(cell_.GetGXRow()) : nullptr;
+  const Column* sharedColumn = acrossColumns ? nullptr : owner->ColumnByNumber(cell_.GetGXCol());
+  if (!sharedRow && !sharedColumn) return {};  // no addend exists
+
   double sum = 0.0;
   bool anyValue = false;
   for (LONG k = start; k < start + count; ++k) {
-    const Cell* addend = acrossColumns ? FindCell(cell_.GetGXRow(), k) : FindCell(k, cell_.GetGXCol());
-    if (!addend) continue;
+    const Row* row = acrossColumns ? sharedRow : owner->RowByNumber(k);
+    const Column* column = acrossColumns ? owner->ColumnByNumber(k) : sharedColumn;
+    if (!row || !column) continue;
+    const CellStore::iterator it = cells.find(row->GetGridRow(), column->GetGridCol());
+    if (it == none) continue;
+    const Cell* addend = &*it;
     if (HasFormula(*addend)) {
       const FormulaValue result = scope_.ValueFor(*addend, addend->GetFormula().view());
       if (result.IsError()) return Error();

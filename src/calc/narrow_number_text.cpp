@@ -20,7 +20,8 @@
 // plain road.
 #include "calc/narrow_number_text.h"
 
-#include <charconv>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -42,18 +43,29 @@ struct ShortDecimal {
   int scale;
 };
 
+// The candidate for the digits at a scale: |value| x 10^scale rounded to a whole number. Any
+// whole number will do, as the division by 10^scale decides. The callers keep the product
+// below 10^17, so the signed conversion, a single instruction, serves.
+double Candidate(double magnitude, int scale) {
+  return static_cast<double>(static_cast<int64_t>(magnitude * kPowersOfTen[scale] + 0.5));
+}
+
+// Zero, infinities, NaN, magnitudes of 10^15 and more and other decimal separators are never
+// short.
+bool MayBeShort(double magnitude) {
+  return magnitude > 0.0 && magnitude < kDigitLimit && CurrentNumberLocale().decimal == u'.';
+}
+
 // True when value is the double nearest to a non-zero decimal of at most 15 significant
-// digits and at most 15 decimals, and "." is the decimal separator.
+// digits and at most 15 decimals, and "." is the decimal separator. The scale found is the
+// smallest, so the digits end in a zero only at scale 0.
 bool FindShortDecimal(double value, ShortDecimal& out) {
   const double magnitude = std::fabs(value);
-  if (!(magnitude > 0.0 && magnitude < kDigitLimit)) return false;  // zero, infinities, NaN
-  if (CurrentNumberLocale().decimal != u'.') return false;
+  if (!MayBeShort(magnitude)) return false;
+  // Each product is below 10^16, the one before it below 10^15.
   for (int scale = 0; scale <= kMaxScale; ++scale) {
-    const double scaled = magnitude * kPowersOfTen[scale];
-    if (!(scaled < kDigitLimit)) return false;  // more scale only means more digits
-    // Any whole number will do as the candidate: the division below decides.
-    const double digits = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
-    if (digits >= kDigitLimit) return false;
+    const double digits = Candidate(magnitude, scale);
+    if (!(digits < kDigitLimit)) return false;  // more scale only means more digits
     if (digits / kPowersOfTen[scale] == magnitude) {
       out = {static_cast<uint64_t>(digits), scale};
       return true;
@@ -62,40 +74,89 @@ bool FindShortDecimal(double value, ShortDecimal& out) {
   return false;
 }
 
+// What FindShortDecimal answers, from one scale: the largest whose candidate stays below 10^15.
+// Candidates grow with the scale, so FindShortDecimal reaches that scale unless it succeeds
+// sooner. When it succeeds at scale k, D x 10^j is a whole number for every scale j from k on,
+// and |x| x 10^j as computed lies within 2^-52 of it relatively. At the largest scale D x 10^j
+// is therefore below 10^15 (else the candidate would not be), the computed product lies within
+// 0.25 of it, the candidate is D x 10^j itself, and the division gives |x| again.
+bool IsShortDecimal(double value) {
+  const double magnitude = std::fabs(value);
+  if (!MayBeShort(magnitude)) return false;
+  // floor(log2 magnitude) x log10(2), rounded down, is floor(log10 magnitude) or one less, so
+  // the largest scale is this one or one or two below it (the product stays below 10^17).
+  // Below 1 it is 15.
+  const int binaryExponent = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+  int scale = std::min(kMaxScale, 14 - ((binaryExponent * 78913) >> 18));
+  double digits = Candidate(magnitude, scale);
+  while (!(digits < kDigitLimit)) {
+    if (--scale < 0) return false;
+    digits = Candidate(magnitude, scale);
+  }
+  return digits / kPowersOfTen[scale] == magnitude;
+}
+
+// The number of decimal digits of a whole number from 1 to 10^15 - 1.
+int DigitCount(uint64_t value) {
+  int count = 1;
+  for (uint64_t limit = 10; count < kMaxShortDigits && value >= limit; limit *= 10) ++count;
+  return count;
+}
+
+// Writes the last `count` decimal digits of value into the characters before front, moving
+// front to the first of them; answers the digits in front of those.
+uint64_t WriteDigitsBefore(char*& front, uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) {
+    *--front = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return value;
+}
+
 // "%G" of the decimal with 15 digits of precision: it is below 10^15, so the exponent form
-// comes only for a leading digit below 10^-4 ("1.5E-05").
+// comes only for a leading digit below 10^-4 ("1.5E-05"). The text is written from its end,
+// as its length follows from the digit count.
 size_t WriteShortDecimal(bool negative, ShortDecimal decimal, char* out) {
   while (decimal.scale > 0 && decimal.digits % 10 == 0) {
     decimal.digits /= 10;
     --decimal.scale;
   }
-  char digits[16];
-  const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, decimal.digits).ptr - digits);
+  const int count = DigitCount(decimal.digits);
   const int exponent = count - 1 - decimal.scale;
   char* p = out;
   if (negative) *p++ = '-';
   if (exponent < -4) {
-    *p++ = digits[0];
+    // The digits go one place to the right; the first comes back in front of the point.
+    char* front = p + 1 + count;
+    WriteDigitsBefore(front, decimal.digits, count);
+    p[0] = p[1];
     if (count > 1) {
-      *p++ = '.';
-      for (int i = 1; i < count; ++i) *p++ = digits[i];
+      p[1] = '.';
+      p += count + 1;
+    } else {
+      p += 1;
     }
     *p++ = 'E';
     *p++ = '-';
     *p++ = static_cast<char>('0' + -exponent / 10);
     *p++ = static_cast<char>('0' + -exponent % 10);
   } else if (decimal.scale == 0) {
-    for (int i = 0; i < count; ++i) *p++ = digits[i];
+    p += count;
+    char* front = p;
+    WriteDigitsBefore(front, decimal.digits, count);
   } else if (count > decimal.scale) {
-    const int whole = count - decimal.scale;
-    for (int i = 0; i < whole; ++i) *p++ = digits[i];
-    *p++ = '.';
-    for (int i = whole; i < count; ++i) *p++ = digits[i];
+    p += count + 1;
+    char* front = p;
+    const uint64_t whole = WriteDigitsBefore(front, decimal.digits, decimal.scale);
+    *--front = '.';
+    WriteDigitsBefore(front, whole, count - decimal.scale);
   } else {
     *p++ = '0';
     *p++ = '.';
     for (int i = count; i < decimal.scale; ++i) *p++ = '0';
-    for (int i = 0; i < count; ++i) *p++ = digits[i];
+    p += count;
+    char* front = p;
+    WriteDigitsBefore(front, decimal.digits, count);
   }
   return static_cast<size_t>(p - out);
 }
@@ -122,8 +183,7 @@ std::string NarrowNumberText(double value) {
 
 double NumberTextReading(double value) {
   if (value == 0.0) return 0.0;  // "0" for either sign
-  ShortDecimal decimal;
-  if (FindShortDecimal(value, decimal)) return value;
+  if (IsShortDecimal(value)) return value;
   char text[kNumberTextCapacity];
   return CrtStrtod(std::string_view(text, WritePlainNumberText(value, text)));
 }

@@ -23,19 +23,30 @@ namespace {
 
 constexpr int kFormDigits = DecimalForm::kDigits;
 
+constexpr auto kWholePowersOfTen = [] {
+  std::array<uint64_t, kFormDigits + 1> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The first `count` (0 to 17) digits of the form as a whole number.
+uint64_t LeadingDigits(const DecimalForm& form, int64_t count) {
+  return form.digits / kWholePowersOfTen[static_cast<size_t>(kFormDigits - count)];
+}
+
 // The number of digits of |value| rounded half up at the place of 10^-decimals, carry
 // included; 0 when that rounds to nothing.
 int64_t RoundedDigitCount(const DecimalForm& form, LONG decimals) {
   // Digits kept when cutting at the place of 10^-decimals: d0 stands at 10^exponent.
   const int64_t kept = int64_t{form.exponent} + 1 + decimals;
-  if (kept >= kFormDigits) return kept;                 // nothing to round; the digits below are zeros
-  if (kept < 0) return 0;                               // the place lies two or more above d0
-  if (kept == 0) return form.digits[0] >= '5' ? 1 : 0;  // one above d0: rounds to 1 or 0
-  if (form.digits[kept] < '5') return kept;
-  for (int64_t i = kept - 1; i >= 0; --i) {
-    if (form.digits[i] != '9') return kept;
-  }
-  return kept + 1;  // every kept digit was 9: the carry adds a leading 1
+  if (kept >= kFormDigits) return kept;  // nothing to round; the digits below are zeros
+  if (kept < 0) return 0;                // the place lies two or more above d0
+  // The kept digits and the one that decides.
+  const uint64_t head = LeadingDigits(form, kept + 1);
+  if (head % 10 < 5) return kept;
+  // The carry adds a leading 1 when every kept digit is 9 (none kept: the 5 or more of d0).
+  return head / 10 == kWholePowersOfTen[static_cast<size_t>(kept)] - 1 ? kept + 1 : kept;
 }
 
 constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -65,11 +76,10 @@ double ScaledDecimal(int64_t mantissa, int power) {
 
 // |value| rounded half up to `count` (1 to 16) significant digits of its decimal form.
 double RoundToSignificantDigits(const DecimalForm& form, int count) {
-  int64_t mantissa = 0;
-  for (int i = 0; i < count; ++i) mantissa = mantissa * 10 + (form.digits[i] - '0');
-  int power = form.exponent + 1 - count;
-  if (form.digits[count] >= '5') ++mantissa;  // 99..9 + 1 needs no special case: 10^count
-  return ScaledDecimal(mantissa, power);
+  const uint64_t head = LeadingDigits(form, count + 1);
+  // 99..9 + 1 needs no special case: 10^count
+  const int64_t mantissa = static_cast<int64_t>(head / 10 + (head % 10 >= 5 ? 1 : 0));
+  return ScaledDecimal(mantissa, form.exponent + 1 - count);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "calc/evaluation_scope.h"
 #include "calc/formula_result_cache.h"
@@ -49,28 +50,63 @@ const Cell* ParentRowCell(const Cell& cell, const Row& parent) {
   return owner->IsValidCell(it) ? &*it : nullptr;
 }
 
-// The display text under construction: narrow characters, each written as the UTF-16 unit
-// it stands for, within the display length.
+// The display text under construction in a buffer of the display length: narrow characters,
+// each written as the UTF-16 unit it stands for. Only the buffer is handed on, so the writer's
+// own state stays out of memory.
 class DisplayText {
  public:
-  void Add(char c) { text_[length_++] = UnicodeChar(c); }
+  explicit DisplayText(char16_t* buffer) : begin_(buffer), end_(buffer) {}
+  void Add(char c) { *end_++ = Widen(c); }
+  void Add(std::string_view text) {
+    for (char c : text) Add(c);
+  }
+  // Adds the characters with a "," between groups of three, counted from the right.
+  void AddGrouped(std::string_view text) {
+    size_t group = (text.size() + 2) % 3 + 1;  // the leftmost group holds 1 to 3
+    for (size_t start = 0; start < text.size(); start += group, group = 3) {
+      if (start > 0) Add(',');
+      Add(text.substr(start, group));
+    }
+  }
   // Appends the missing zeros (behind a "." when the text has none yet), leaving room for the
   // closing character.
   void FillZeros(bool hasPoint, int64_t missing) {
     const size_t room = kMaxDisplayLength - 1;
     if (!hasPoint) {
-      if (length_ >= room) return;
+      if (Length() >= room) return;
       Add('.');
     }
-    const int64_t space = static_cast<int64_t>(room) - static_cast<int64_t>(length_);
+    const int64_t space = static_cast<int64_t>(room) - static_cast<int64_t>(Length());
     for (int64_t i = 0; i < std::min(missing, space); ++i) Add('0');
   }
-  bstr_t ToBstr() const { return bstr_t(std::u16string_view(text_, length_)); }
+  std::u16string_view View() const { return {begin_, Length()}; }
 
  private:
-  char16_t text_[kMaxDisplayLength];
-  size_t length_ = 0;
+  // The code page agrees with UTF-16 on ASCII, which is nearly all a number's text holds.
+  static char16_t Widen(char c) {
+    return static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : UnicodeChar(c);
+  }
+  size_t Length() const { return static_cast<size_t>(end_ - begin_); }
+
+  char16_t* begin_;
+  char16_t* end_;
 };
+
+// Whether a number's text has an exponent mark, and where its last "." stands (npos for none).
+struct NumberTextMarks {
+  bool exponent;
+  size_t point;
+};
+
+NumberTextMarks FindMarks(std::string_view text) {
+  bool exponent = false;
+  size_t point = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    exponent |= text[i] == 'E';
+    if (text[i] == '.') point = i;
+  }
+  return {exponent, point};
+}
 
 // strcmp of the wide text, in the narrow code page (a surrogate pair is one "?"), with the
 // narrow one: each ends at its first zero.
@@ -96,6 +132,19 @@ FormulaValue UncachedValue(const Cell& cell, const bstr_t& formula) {
 
 bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.GetCS(); }
 
+// Cell::IsOutlineTotalCell for a cell standing in the given row (null for none).
+bool IsOutlineTotalIn(const Cell& cell, const Row* row) {
+  if (!row) return false;
+  if (const Row* parent = OutlineParentRow(row)) {
+    const Cell* q = ParentRowCell(cell, *parent);
+    if (!q) return false;
+    const bool hasTotal = (q->GetType() == kTypeNumeric && q->HasNumber()) ||
+                          (q->GetType() == kTypeCalc && q->HasCalcValue()) || q->IsNull();
+    return IsTotalRow(*parent) && hasTotal;
+  }
+  return IsTotalRow(*row) && (cell.HasNumber() || cell.HasCalcValue() || cell.IsNull());
+}
+
 }  // namespace
 
 bstr_t Cell::FormatNumber(double value) const {
@@ -104,25 +153,25 @@ bstr_t Cell::FormatNumber(double value) const {
   const bool negative = value < 0.0;
   if (negative && !text.empty() && text[0] == '-') text.remove_prefix(1);
 
-  DisplayText shown;
+  char16_t buffer[kMaxDisplayLength];
+  DisplayText shown(buffer);
   if (negative) shown.Add('(');
-  if (text.find('E') != std::string_view::npos) {
+  const NumberTextMarks marks = FindMarks(text);
+  if (marks.exponent) {
     // Exponent form: grouping or filling the digits of "1.5E+20" would only garble it.
-    for (char c : text) shown.Add(c);
+    shown.Add(text);
   } else {
-    // Only "." counts as the decimal point; the digits before it are grouped in threes.
-    const size_t point = text.rfind('.');
-    const size_t integerEnd = point == std::string_view::npos ? text.size() : point;
-    for (size_t j = 0; j < text.size(); ++j) {
-      shown.Add(text[j]);
-      if (j + 1 < integerEnd && j % 3 == (integerEnd - 1) % 3) shown.Add(',');
-    }
+    // Only "." counts as the decimal point; the characters before it are grouped in threes.
+    const bool hasPoint = marks.point != std::string_view::npos;
+    const size_t integerEnd = hasPoint ? marks.point : text.size();
+    shown.AddGrouped(text.substr(0, integerEnd));
+    shown.Add(text.substr(integerEnd));
     const bool zeroFill = owner_ && owner_->GetSZFlag() == 0;
-    const int64_t given = point == std::string_view::npos ? 0 : static_cast<int64_t>(text.size() - point - 1);
-    if (zeroFill && given < decimals_) shown.FillZeros(point != std::string_view::npos, decimals_ - given);
+    const int64_t given = hasPoint ? static_cast<int64_t>(text.size() - marks.point - 1) : 0;
+    if (zeroFill && given < decimals_) shown.FillZeros(hasPoint, decimals_ - given);
   }
   shown.Add(negative ? ')' : ' ');
-  return shown.ToBstr();
+  return bstr_t(shown.View());
 }
 
 void Cell::ShowNumber(IGridControl& grid) const {
@@ -171,19 +220,7 @@ int Cell::FormulaEquals(std::string_view text) {
   return CompareAsCStrings(formula_.view(), text);
 }
 
-bool Cell::IsOutlineTotalCell() const {
-  if (!owner_) return false;
-  const Row* row = owner_->RowAtGridRow(gridRow_);
-  if (!row) return false;
-  if (const Row* parent = OutlineParentRow(row)) {
-    const Cell* q = ParentRowCell(*this, *parent);
-    if (!q) return false;
-    const bool hasTotal = (q->type_ == kTypeNumeric && q->hasNumber_) || (q->type_ == kTypeCalc && q->hasCalcValue_) ||
-                          q->isNull_;
-    return IsTotalRow(*parent) && hasTotal;
-  }
-  return IsTotalRow(*row) && (hasNumber_ || hasCalcValue_ || isNull_);
-}
+bool Cell::IsOutlineTotalCell() const { return owner_ && IsOutlineTotalIn(*this, owner_->RowAtGridRow(gridRow_)); }
 
 void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
   if (alignment_ != kAlignRightCenter) {
@@ -194,10 +231,11 @@ void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
     PutText(grid, *this, bstr_t(u""));
     return;
   }
-  const bool total = IsOutlineTotalCell();
+  const Row* row = owner_ ? owner_->RowAtGridRow(gridRow_) : nullptr;
+  const bool total = IsOutlineTotalIn(*this, row);
 
   // An outline child shows its parent row's total in place of its own value or formula.
-  const Row* parent = owner_ ? OutlineParentRow(owner_->RowAtGridRow(gridRow_)) : nullptr;
+  const Row* parent = OutlineParentRow(row);
   if (parent) {
     const Cell* q = ParentRowCell(*this, *parent);
     if (q && total && !q->isNull_) PutText(grid, *this, FormatNumber(q->hasNumber_ ? q->number_ : q->calcValue_));

@@ -14,8 +14,11 @@
 
 namespace {
 
+// The digits zero-padded to 17 places, so that a form with too few digits shows as wrong.
 std::string Written(const DecimalForm& form) {
-  return std::string(form.digits.begin(), form.digits.end()) + " e" + std::to_string(form.exponent);
+  const std::string digits = std::to_string(form.digits);
+  const size_t padding = digits.size() < DecimalForm::kDigits ? DecimalForm::kDigits - digits.size() : 0;
+  return std::string(padding, '0') + digits + " e" + std::to_string(form.exponent);
 }
 
 std::string LibraryWritten(double magnitude) {

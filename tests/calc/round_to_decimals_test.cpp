@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 
+#include "calc/number_values.h"
 #include "model/workpaper.h"
 
 namespace {
@@ -91,6 +97,82 @@ TEST(RoundToDecimals, ExtremeDecimalsAndValuesNeitherCrashNorOverrun) {
   }
   EXPECT_TRUE(std::isnan(Workpaper::RoundToDecimals(std::nan(""), 2)));
   EXPECT_FALSE(std::signbit(Workpaper::RoundToDecimals(-0.0, 2)));
+}
+
+// Adds 1 to the last digit of a digit string; answers whether it carried out of the first.
+bool IncrementDigits(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  return true;
+}
+
+// The rule written out on the text of "%.16e": the digit string rounded half up at the decimal
+// place gives the digit count, the string rounded half up to that many digits is read back.
+double PlainRoundToDecimals(double value, LONG decimals) {
+  if (!std::isfinite(value)) return value;
+  if (decimals == 0 && value >= 0.5 && value < 1.0) return 1.0;
+  if (value == 0.0) return 0.0;
+  char text[40];
+  const char* end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 16).ptr;
+  const std::string written(text, static_cast<size_t>(end - text));
+  const std::string digits = written.substr(0, 1) + written.substr(2, 16);
+  const int exponent = std::stoi(written.substr(written.find('e') + 1));
+
+  const int64_t kept = int64_t{exponent} + 1 + decimals;
+  if (kept >= 17) return value;
+  if (kept < 0) return 0.0;
+  std::string cut = digits.substr(0, static_cast<size_t>(kept));
+  const bool carried = digits[static_cast<size_t>(kept)] >= '5' && IncrementDigits(cut);
+  const int64_t count = carried ? kept + 1 : kept;
+  if (count == 0) return 0.0;
+  if (count >= 17) return value;
+
+  std::string mantissa = digits.substr(0, static_cast<size_t>(count));
+  if (digits[static_cast<size_t>(count)] >= '5' && IncrementDigits(mantissa)) mantissa.insert(0, "1");
+  const int power = exponent + 1 - static_cast<int>(count);
+  const std::string scaled = mantissa + "e" + std::to_string(power);
+  double magnitude = 0.0;
+  if (std::from_chars(scaled.data(), scaled.data() + scaled.size(), magnitude).ec == std::errc::result_out_of_range) {
+    magnitude = power > 0 ? HUGE_VAL : 0.0;
+  }
+  return value < 0 ? -magnitude : magnitude;
+}
+
+int DecimalExponent(double value) {
+  return std::isfinite(value) && value != 0.0 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) : 0;
+}
+
+TEST(RoundToDecimals, IsTheRuleWrittenOutForManyValues) {
+  static constexpr LONG kDecimals[] = {INT_MIN, -320, -20, -3, -1, 0, 1, 2, 3, 4, 6, 10, 14, 15, 16, 17, 20, 330};
+  const auto expectAsPlain = [](double value, LONG decimals) {
+    const double expected = PlainRoundToDecimals(value, decimals);
+    const double rounded = Workpaper::RoundToDecimals(value, decimals);
+    const bool same = std::isnan(expected) ? std::isnan(rounded)
+                                           : std::bit_cast<uint64_t>(rounded) == std::bit_cast<uint64_t>(expected);
+    EXPECT_TRUE(same) << value << " to " << decimals << ": " << rounded << " instead of " << expected;
+    return same;
+  };
+  for (const double value : NumberValues::Boundaries()) {
+    for (const LONG decimals : kDecimals) {
+      if (!expectAsPlain(value, decimals)) return;
+    }
+  }
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    NumberValues values(seed);
+    for (int i = 0; i < 5000; ++i) {
+      const double value = values.Next();
+      // Half of them at a place among the value's own 17 digits, where carries happen.
+      const LONG decimals = values.Chance() ? kDecimals[values.Pick(0, static_cast<int>(std::size(kDecimals)) - 1)]
+                                            : values.Pick(-1, 17) - DecimalExponent(value);
+      if (!expectAsPlain(value, decimals)) return;
+    }
+  }
 }
 
 }  // namespace

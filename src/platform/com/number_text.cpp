@@ -198,31 +198,40 @@ constexpr size_t kMaxPlainDigits = 15;
 constexpr double kPowersOfTen[kMaxPlainDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// Whether plain texts may be read without the full parse under the locale: not when the
+// decimal separator or a currency symbol could be taken for something else.
+bool ReadsPlainTexts(const NumberLocale& locale) {
+  const char16_t decimal = locale.decimal;
+  if (decimal != u'.' && decimal != u',') return false;
+  return locale.currency.empty() || (!IsDigit(locale.currency[0]) && locale.currency[0] != decimal);
+}
+
+// ReadsPlainTexts(currentLocale), kept with it.
+constinit bool readsPlainTexts = true;
+
 // Most texts are plain: digits and at most one decimal separator ("42", "1234.25", ".5"). With
 // at most 15 digits, the digits as a whole number and the power of ten below them are both
 // exact doubles, so their one quotient is the correctly rounded value, as the full parse
-// gives it: the same double. False for any other text, which takes the full parse; also
-// whenever the decimal separator or a currency symbol could be taken for something else.
+// gives it: the same double. False for any other text, which takes the full parse, and under
+// a locale that does not read plain texts.
 bool ReadPlainNumber(std::u16string_view text, const NumberLocale& locale, double* out) {
-  const char16_t decimal = locale.decimal;
-  if (decimal != u'.' && decimal != u',') return false;
-  if (!locale.currency.empty() && (IsDigit(locale.currency[0]) || locale.currency[0] == decimal)) return false;
+  if (!readsPlainTexts) return false;
+  // The digits of a long text may wrap the sum, harmlessly: such a text is not plain.
   uint64_t digits = 0;
-  size_t count = 0;
+  size_t i = 0;
+  const auto readDigits = [&] {
+    const size_t start = i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) digits = digits * 10 + (text[i] - u'0');
+    return i - start;
+  };
+  const size_t wholeDigits = readDigits();
   size_t fractionDigits = 0;
-  bool inFraction = false;
-  for (char16_t c : text) {
-    if (IsDigit(c)) {
-      if (++count > kMaxPlainDigits) return false;
-      digits = digits * 10 + (c - u'0');
-      if (inFraction) ++fractionDigits;
-    } else if (c == decimal && !inFraction) {
-      inFraction = true;
-    } else {
-      return false;
-    }
+  if (i < text.size() && text[i] == locale.decimal) {
+    ++i;
+    fractionDigits = readDigits();
   }
-  if (count == 0) return false;
+  const size_t count = wholeDigits + fractionDigits;
+  if (i != text.size() || count == 0 || count > kMaxPlainDigits) return false;
   *out = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
   return true;
 }
@@ -232,10 +241,8 @@ constexpr size_t kMaxPlainWholeDigits = 9;  // below 2^31 whatever the digits
 // Plain digits alone ("42", "16777215"), as positions and colours come: the whole number
 // they spell, which is what the plain double converted to a LONG gives. Under the same
 // locale conditions as ReadPlainNumber; false for any other text.
-bool ReadPlainWholeNumber(std::u16string_view text, const NumberLocale& locale, LONG* out) {
-  const char16_t decimal = locale.decimal;
-  if (decimal != u'.' && decimal != u',') return false;
-  if (!locale.currency.empty() && (IsDigit(locale.currency[0]) || locale.currency[0] == decimal)) return false;
+bool ReadPlainWholeNumber(std::u16string_view text, LONG* out) {
+  if (!readsPlainTexts) return false;
   if (text.empty() || text.size() > kMaxPlainWholeDigits) return false;
   LONG value = 0;
   for (char16_t c : text) {
@@ -284,6 +291,7 @@ void SetNumberLocale(const NumberLocale& locale) {
   currency = locale.currency;
   currentLocale = locale;
   currentLocale.currency = currency;
+  readsPlainTexts = ReadsPlainTexts(currentLocale);
 }
 
 HRESULT VarR8FromStr(std::u16string_view text, double* out) {
@@ -305,7 +313,7 @@ HRESULT VarR4FromStr(std::u16string_view text, float* out) {
 
 HRESULT VarI4FromStr(std::u16string_view text, LONG* out) {
   if (!out) return E_POINTER;
-  if (ReadPlainWholeNumber(text, currentLocale, out)) return S_OK;
+  if (ReadPlainWholeNumber(text, out)) return S_OK;
   double value;
   if (HRESULT hr = ParseNumber(text, &value); FAILED(hr)) return hr;
   return VarI4FromR8(value, out);

@@ -23,11 +23,11 @@ bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') 
 bool IsTextNode(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
 // The name holds no NUL (paths take names only, other texts have theirs replaced), so a C
-// string comparison decides; a different first byte, the common case in a walk, needs no call.
+// string comparison decides; a different first byte, the common case in a walk, decides
+// before the node's kind is asked (a processing instruction has a name too).
 bool IsElementNamed(pugi::xml_node node, const std::string& name) {
-  if (node.type() != pugi::node_element) return false;
   const char* nodeName = node.name();
-  return nodeName[0] == name[0] && std::strcmp(nodeName, name.c_str()) == 0;
+  return nodeName[0] == name[0] && node.type() == pugi::node_element && std::strcmp(nodeName, name.c_str()) == 0;
 }
 
 // The paths selectNodes understands: "./NAME", ".//NAME" and "./text()".

@@ -43,9 +43,13 @@ void ForEachDescendant(const XmlTree& tree, pugi::xml_node start, Visit visit) {
       node = child;
       continue;
     }
-    while (node != start && !node.next_sibling()) node = node.parent();
-    if (node == start) return;
-    node = node.next_sibling();
+    pugi::xml_node next = node.next_sibling();
+    while (!next) {
+      node = node.parent();
+      if (node == start) return;
+      next = node.next_sibling();
+    }
+    node = next;
   }
 }
 
