@@ -41,8 +41,9 @@ pugi::xml_attribute AttributeIndex::Find(pugi::xml_node element, std::u16string_
   if (name.empty()) return {};
   if (!noted_ || generation_ != attributeGeneration) Note(element);
   if (overflowing_) return WalkFor(element, name);
+  const char first = static_cast<char>(name[0]);
   for (int i = 0; i < count_; ++i)
-    if (TreeNameIs(names_[i], name)) return attributes_[i];
+    if (firsts_[i] == first && TreeNameIs(names_[i], name)) return attributes_[i];
   return {};
 }
 
@@ -58,6 +59,7 @@ void AttributeIndex::Note(pugi::xml_node element) {
     }
     attributes_[count_] = attribute;
     names_[count_] = attribute.name();
+    firsts_[count_] = names_[count_][0];
     ++count_;
   }
 }

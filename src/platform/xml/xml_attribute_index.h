@@ -17,8 +17,11 @@ class AttributeIndex {
   static constexpr int kCapacity = 6;
   void Note(pugi::xml_node element);
 
-  std::array<pugi::xml_attribute, kCapacity> attributes_;
+  // Each name's first byte is kept here, so that a lookup reads the tree only for the rare
+  // name that starts alike.
+  std::array<char, kCapacity> firsts_{};
   std::array<const char*, kCapacity> names_{};
+  std::array<pugi::xml_attribute, kCapacity> attributes_;
   int count_ = 0;
   bool noted_ = false;
   bool overflowing_ = false;
