@@ -23,6 +23,26 @@ TEST(CrtUtf8, Utf16ToUtf8EncodesPairsAndReplacesUnpairedHalves) {
   for (const Utf16Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.text), c.utf8) << c.utf8;
 }
 
+// ASCII is narrowed sixteen units at a time; a unit beyond it is found at every place in a
+// block and in the short tail, whichever of its bits is set.
+TEST(CrtUtf8, Utf16ToUtf8FindsTheFirstUnitBeyondAsciiAtEveryPlace) {
+  const Utf16Case beyond[] = {
+      {u"\u0080", "\xC2\x80"},     {u"\u00FF", "\xC3\xBF"},
+      {u"\u0100", "\xC4\x80"},     {u"\u7F00", "\xE7\xBC\x80"},
+      {u"\xDC00", "\xEF\xBF\xBD"}, {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // a pair may straddle two blocks
+  };
+  for (const Utf16Case& c : beyond) {
+    for (size_t before = 0; before <= 33; ++before) {
+      const size_t after = 40 - before;
+      const std::u16string text = std::u16string(before, u'a') + c.text + std::u16string(after, u'b');
+      EXPECT_EQ(Utf16ToUtf8(text), std::string(before, 'a') + c.utf8 + std::string(after, 'b')) << before;
+      EXPECT_EQ(Utf16ToUtf8(std::u16string_view(text).substr(0, before + c.text.size())),
+                std::string(before, 'a') + c.utf8)
+          << before;
+    }
+  }
+}
+
 struct Utf8Case {
   std::string utf8;
   std::u16string text;

@@ -218,6 +218,61 @@ TEST(XmlParse, AcceptedAroundTheRootElement) {
   }
 }
 
+// The check's scans step over several bytes at a time; a byte that ends a run or breaks a rule
+// counts wherever it falls in a step, and a run may end with the text.
+TEST(XmlTextCheck, ASpecialByteCountsAtEveryPlaceInARun) {
+  struct Case {
+    std::string_view before, special, after;
+    bool passes;
+    char filler = 'x';  // of the run before the special bytes
+  };
+  const Case cases[] = {
+      {"<G a='", "\x01", "'/>", false},
+      {"<G a='", "\xEF\xBF\xBE", "'/>", false},
+      {"<G a='", "\xEF\xBF\xBD", "'/>", true},
+      {"<G a='", "<", "'/>", false},
+      {"<G a='", "&amp;", "'/>", true},
+      {"<G a='", "&amp", "'/>", false},
+      {"<G a='", "\"", "'/>", true},
+      {"<G a='", "'", "/>", true},
+      {"<G a='", "", "", false},
+      {"<G>", "\xEF\xBF\xBF", "</G>", false},
+      {"<G>", "\x1F", "</G>", false},
+      {"<G>", "]]>", "</G>", false},
+      {"<G>", "]]", "</G>", true},
+      {"<G>", "&lt;", "</G>", true},
+      {"<G>", "& ", "</G>", false},
+      {"<G", "/", ">", true},
+      {"<G b='' a", "=''", "/>", true},
+      {"<G/>", "\n", "", true, ' '},
+      {"<G/>", "x", "", false, ' '},
+      {"<G><!--", "\x02", "--></G>", false},
+  };
+  for (const Case& c : cases) {
+    for (size_t run = 0; run <= 9; ++run) {
+      const std::string text =
+          std::string(c.before) + std::string(run, c.filler) + std::string(c.special) + std::string(c.after);
+      EXPECT_EQ(PassesXmlTextCheck(text), c.passes) << text;
+    }
+  }
+}
+
+// Attribute names are compared only when their first bytes may repeat; names that merely start
+// alike pass, and each start tag begins afresh.
+TEST(XmlTextCheck, RepeatedAttributesAmongNamesThatStartAlike) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"<G ab='' ac='' a='' b=''/>", true},
+      {"<G ab='' ac='' b='' ab=''/>", false},
+      {"<G z='' :z='' C='' \xC3\xA9=''/>", true},  // first bytes alike in their low six bits
+      {"<G \xC3\xA9='' \xC3\xA8=''/>", true},  // a shared lead byte
+      {"<G \xC3\xA9='' x='' \xC3\xA9=''/>", false},
+      {"<G a='' aa=''><H a='' b=''/><H b='' b=''/></G>", false},
+      {"<G a='' a2=''><H a='' b=''/><H b='' c=''/></G>", true},
+      {"<G n0='' n1='' n2='' n3='' n4='' n5='' n6='' n7='' n8='' n9='' m='' n4=''/>", false},
+  };
+  for (const auto& [text, passes] : cases) EXPECT_EQ(PassesXmlTextCheck(text), passes) << text;
+}
+
 TEST(XmlParse, AVeryDeepTextFailsWithoutHarm) {
   std::u16string text;
   for (int i = 0; i < 1000000; ++i) text += u"<a>";

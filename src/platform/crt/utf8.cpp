@@ -1,5 +1,8 @@
 #include "platform/crt/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Reads one UTF-8 sequence at text[pos]; advances pos; answers U+FFFD for a broken one
@@ -44,6 +47,46 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos, bool& valid) {
   return c;
 }
 
+// How many units at the start of text are ASCII. Texts are nearly all ASCII, so sixteen units
+// are tested at a time, as four 64-bit words.
+size_t AsciiRunLength(std::u16string_view text) {
+  constexpr uint64_t kNonAsciiBits = 0xFF80FF80FF80FF80;
+  size_t run = 0;
+  for (; run + 16 <= text.size(); run += 16) {
+    uint64_t words[4];
+    std::memcpy(words, text.data() + run, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) & kNonAsciiBits) break;
+  }
+  while (run < text.size() && text[run] < 0x80) ++run;
+  return run;
+}
+
+// Appends ASCII units as bytes. The copy goes through plain pointers: a byte stored through
+// out[i] might alias the string's own fields, which keeps the compiler from widening the loop.
+void AppendNarrowed(std::string& out, std::u16string_view ascii) {
+  const size_t at = out.size();
+  out.resize(at + ascii.size());
+  char* to = out.data() + at;
+  const char16_t* from = ascii.data();
+  for (size_t i = 0; i < ascii.size(); ++i) to[i] = static_cast<char>(from[i]);
+}
+
+// Appends the non-ASCII units at the start of text, a pair as one code point and an unpaired
+// surrogate as U+FFFD; answers how many units it took.
+size_t AppendNonAsciiRun(std::string& out, std::u16string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] >= 0x80) {
+    const char16_t unit = text[i++];
+    if (IsHighSurrogate(unit) && i < text.size() && IsLowSurrogate(text[i])) {
+      AppendCodePointAsUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i]) - 0xDC00));
+      ++i;
+    } else {
+      AppendCodePointAsUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacementCharacter : unit);
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 void AppendCodePointAsUtf8(std::string& out, char32_t c) {
@@ -65,25 +108,15 @@ void AppendCodePointAsUtf8(std::string& out, char32_t c) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  // Most texts are ASCII throughout: narrow the leading ASCII run in one go.
-  size_t asciiRun = 0;
-  while (asciiRun < text.size() && text[asciiRun] < 0x80) ++asciiRun;
-  std::string out(asciiRun, '\0');
-  for (size_t i = 0; i < asciiRun; ++i) out[i] = static_cast<char>(text[i]);
-  if (asciiRun == text.size()) return out;
-  out.reserve(text.size());
-  for (size_t i = asciiRun; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit < 0x80) {
-      out += static_cast<char>(unit);
-    } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendCodePointAsUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-      ++i;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendCodePointAsUtf8(out, kReplacementCharacter);
-    } else {
-      AppendCodePointAsUtf8(out, unit);
-    }
+  // Most texts are ASCII throughout: their leading ASCII run is narrowed as the string is made.
+  size_t i = AsciiRunLength(text);
+  std::string out(text.begin(), text.begin() + i);
+  if (i < text.size()) out.reserve(text.size());
+  while (i < text.size()) {
+    i += AppendNonAsciiRun(out, text.substr(i));
+    const size_t run = AsciiRunLength(text.substr(i));
+    AppendNarrowed(out, text.substr(i, run));
+    i += run;
   }
   return out;
 }

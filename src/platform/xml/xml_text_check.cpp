@@ -1,13 +1,42 @@
 #include "platform/xml/xml_text_check.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/crt/hex_digit.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Each scan below moves over ordinary bytes with one table look-up per byte; a byte's class
+// says which scans it ends. The content texts are nearly all names, digits, quotes and blanks.
+using ByteClass = unsigned char;
+constexpr ByteClass kBlank = 1;               // " ", tab, LF, CR
+constexpr ByteClass kEndsTagName = 2;         // a blank, "/" or ">"
+constexpr ByteClass kEndsAttributeName = 4;   // a blank, "=", "/" or ">"
+constexpr ByteClass kEndsText = 8;            // "<", "&", "]" or what may start a forbidden character
+constexpr ByteClass kEndsValue = 16;          // "<", "&", either quote or what may start a forbidden character
+constexpr ByteClass kMayStartForbidden = 32;  // a C0 control but tab, LF and CR; 0xEF, which leads U+FFFE/U+FFFF
+
+constexpr std::array<ByteClass, 256> MakeByteClasses() {
+  std::array<ByteClass, 256> classes{};
+  for (int b = 0; b < 0x20; ++b) classes[b] = kMayStartForbidden | kEndsText | kEndsValue;
+  classes[0xEF] = kMayStartForbidden | kEndsText | kEndsValue;
+  for (unsigned char b : {' ', '\t', '\n', '\r'}) classes[b] = kBlank | kEndsTagName | kEndsAttributeName;
+  classes['/'] = classes['>'] = kEndsTagName | kEndsAttributeName;
+  classes['='] = kEndsAttributeName;
+  classes['<'] = classes['&'] = kEndsText | kEndsValue;
+  classes[']'] = kEndsText;
+  classes['"'] = classes['\''] = kEndsValue;
+  return classes;
+}
+
+constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+
+bool IsOfClass(char c, ByteClass mask) { return (kByteClasses[static_cast<unsigned char>(c)] & mask) != 0; }
+
+bool IsBlank(char c) { return IsOfClass(c, kBlank); }
 
 // A byte of a name: ASCII letters, digits, "_", ":", "-", "." and anything beyond ASCII.
 bool IsNameByte(char c) {
@@ -105,6 +134,19 @@ class XmlTextCheck {
  private:
   bool At(std::string_view prefix) const { return s_.substr(pos_, prefix.size()) == prefix; }
 
+  // The first position from `at` on whose byte is of a class in `stops`, or the end. Runs are
+  // mostly short names and numbers; four bytes a step test the end once for each four.
+  size_t SkipUntil(size_t at, ByteClass stops) const {
+    for (; at + 4 <= s_.size(); at += 4) {
+      if (IsOfClass(s_[at], stops)) return at;
+      if (IsOfClass(s_[at + 1], stops)) return at + 1;
+      if (IsOfClass(s_[at + 2], stops)) return at + 2;
+      if (IsOfClass(s_[at + 3], stops)) return at + 3;
+    }
+    while (at < s_.size() && !IsOfClass(s_[at], stops)) ++at;
+    return at;
+  }
+
   // Whether a forbidden character starts at that position: the C0 controls but tab, LF and CR, and U+FFFE/U+FFFF
   // (EF BF BE/BF). The text is valid UTF-8, so no other byte pattern needs a look.
   bool ForbiddenCharAt(size_t at) const {
@@ -116,24 +158,27 @@ class XmlTextCheck {
 
   bool NoForbiddenChars(size_t from, size_t to) const {
     for (size_t i = from; i < to; ++i)
-      if (ForbiddenCharAt(i)) return false;
+      if (IsOfClass(s_[i], kMayStartForbidden) && ForbiddenCharAt(i)) return false;
     return true;
   }
 
-  // Text between markup, up to the next "<".
+  // Text between markup, up to the next "<". Outside the root element only blanks may stand.
   bool CharacterData() {
-    while (pos_ < s_.size() && s_[pos_] != '<') {
-      const char c = s_[pos_];
-      if (depth_ == 0 && !IsBlank(c)) return false;
-      if (c == '&') {
+    if (depth_ == 0) {
+      SkipBlanks();
+      return pos_ == s_.size() || s_[pos_] == '<';
+    }
+    for (;;) {
+      pos_ = SkipUntil(pos_, kEndsText);
+      if (pos_ == s_.size() || s_[pos_] == '<') return true;
+      if (s_[pos_] == '&') {
         if (!Reference()) return false;
         continue;
       }
-      if (c == ']' && At("]]>")) return false;
-      if (ForbiddenCharAt(pos_)) return false;
+      const bool endsCData = s_[pos_] == ']' && At("]]>");
+      if (endsCData || ForbiddenCharAt(pos_)) return false;
       ++pos_;
     }
-    return true;
   }
 
   // "&...;" at pos_: a predefined entity or a numeric reference to an allowed character.
@@ -158,12 +203,15 @@ class XmlTextCheck {
   }
 
   bool Markup() {
-    if (At("<!--")) return Comment();
-    if (At("<![CDATA[")) return CData();
-    if (At("<!DOCTYPE")) return Doctype();
-    if (At("<?")) return ProcessingInstruction();
-    if (At("</")) return EndTag();
-    if (At("<!")) return false;
+    const char next = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
+    if (next == '!') {
+      if (At("<!--")) return Comment();
+      if (At("<![CDATA[")) return CData();
+      if (At("<!DOCTYPE")) return Doctype();
+      return false;
+    }
+    if (next == '?') return ProcessingInstruction();
+    if (next == '/') return EndTag();
     return StartTag();
   }
 
@@ -233,20 +281,23 @@ class XmlTextCheck {
   }
 
   void SkipBlanks() {
-    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    size_t at = pos_;
+    while (at < s_.size() && IsBlank(s_[at])) ++at;
+    pos_ = at;
   }
 
   // "<name attributes>" or "<name attributes/>".
   bool StartTag() {
     if (rootClosed_) return false;
     rootSeen_ = true;
-    ++pos_;
-    while (pos_ < s_.size() && !IsBlank(s_[pos_]) && s_[pos_] != '/' && s_[pos_] != '>') ++pos_;
+    pos_ = SkipUntil(pos_ + 1, kEndsTagName);
     attributeNames_.clear();
+    attributeFirstBytes_ = 0;
+    attributeFirstByteRepeated_ = false;
     for (;;) {
       SkipBlanks();
       if (pos_ >= s_.size()) return false;
-      if (At("/>")) {
+      if (s_[pos_] == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '>') {
         pos_ += 2;
         if (depth_ == 0) rootClosed_ = true;
         return NoRepeatedAttribute();
@@ -262,40 +313,47 @@ class XmlTextCheck {
 
   bool Attribute() {
     const size_t nameStart = pos_;
-    while (pos_ < s_.size() && !IsBlank(s_[pos_]) && s_[pos_] != '=' && s_[pos_] != '/' && s_[pos_] != '>') ++pos_;
+    pos_ = SkipUntil(pos_, kEndsAttributeName);
     if (pos_ == nameStart) return false;
-    attributeNames_.push_back(s_.substr(nameStart, pos_ - nameStart));
+    NoteAttributeName(std::string_view(s_.data() + nameStart, pos_ - nameStart));
     SkipBlanks();
     if (pos_ >= s_.size() || s_[pos_] != '=') return false;
     ++pos_;
     SkipBlanks();
     if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\'')) return false;
     const char quote = s_[pos_++];
-    while (pos_ < s_.size() && s_[pos_] != quote) {
-      if (s_[pos_] == '<') return false;
-      if (s_[pos_] == '&') {
+    for (;;) {
+      pos_ = SkipUntil(pos_, kEndsValue);
+      if (pos_ >= s_.size()) return false;
+      const char c = s_[pos_];
+      if (c == quote) {
+        ++pos_;
+        return true;
+      }
+      if (c == '<') return false;
+      if (c == '&') {
         if (!Reference()) return false;
         continue;
       }
       if (ForbiddenCharAt(pos_)) return false;
-      ++pos_;
+      ++pos_;  // the other quote, or 0xEF leading some other character
     }
-    if (pos_ >= s_.size()) return false;
-    ++pos_;
-    return true;
   }
 
-  // Tags carry a few attributes, so each pair is compared; a long list is sorted first.
+  // A name can only repeat where its first byte does, and in most tags the names all start
+  // differently, so they are compared only when a first byte may repeat. A first byte is noted
+  // by its low six bits, which still tell all ASCII letters of both cases apart.
+  void NoteAttributeName(std::string_view name) {
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63);
+    attributeFirstByteRepeated_ |= (attributeFirstBytes_ & bit) != 0;
+    attributeFirstBytes_ |= bit;
+    attributeNames_.push_back(name);
+  }
+
   bool NoRepeatedAttribute() {
-    std::vector<std::string_view>& names = attributeNames_;
-    if (names.size() > 8) {
-      std::sort(names.begin(), names.end());
-      return std::adjacent_find(names.begin(), names.end()) == names.end();
-    }
-    for (size_t i = 1; i < names.size(); ++i)
-      for (size_t j = 0; j < i; ++j)
-        if (names[i] == names[j]) return false;
-    return true;
+    if (!attributeFirstByteRepeated_) return true;
+    std::sort(attributeNames_.begin(), attributeNames_.end());
+    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) == attributeNames_.end();
   }
 
   std::string_view s_;
@@ -304,7 +362,9 @@ class XmlTextCheck {
   bool rootSeen_ = false;
   bool rootClosed_ = false;
   bool doctypeSeen_ = false;
-  std::vector<std::string_view> attributeNames_;
+  std::vector<std::string_view> attributeNames_;  // of the start tag being read
+  uint64_t attributeFirstBytes_ = 0;
+  bool attributeFirstByteRepeated_ = false;
 };
 
 }  // namespace
