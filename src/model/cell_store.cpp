@@ -7,13 +7,13 @@
 #include "model/row.h"
 
 CellStore::iterator::iterator(Cell* slot, const CellStore* store) : current_(slot), store_(store) {
-  if (current_ && current_ != store_->endSlot_ && current_->IsEmptySlot()) {
-    current_ = store_->NextStored(current_ - store_->cells_.get() + 1);
+  if (current_ && current_ != store_->endSlot_ && !store_->IsStored(current_ - store_->Slots())) {
+    current_ = store_->NextStored(current_ - store_->Slots() + 1);
   }
 }
 
 CellStore::iterator& CellStore::iterator::operator++() {
-  current_ = store_->NextStored(current_ - store_->cells_.get() + 1);
+  current_ = store_->NextStored(current_ - store_->Slots() + 1);
   return *this;
 }
 
@@ -23,7 +23,7 @@ CellStore::iterator CellStore::iterator::operator++(int) {
   return before;
 }
 
-CellStore::~CellStore() = default;
+CellStore::~CellStore() { Clear(); }
 
 void CellStore::Allocate(LONG rows, LONG columns) {
   Clear();
@@ -32,8 +32,11 @@ void CellStore::Allocate(LONG rows, LONG columns) {
   if (rowCapacity < 0 || stride < 0 || rowCapacity * stride > kMaxSlotCount) throw std::bad_alloc();
   const int64_t slotCount = rowCapacity * stride;
   // Both parts are had before the store takes them, so a failure leaves it without an array.
+  // Only the end sentinel is built now; the other slots get a Cell when first handed out.
   std::vector<uint64_t> mayHoldCell(static_cast<size_t>(slotCount / kBitsPerWord + 1), 0);
-  cells_ = std::make_unique<Cell[]>(static_cast<size_t>(slotCount + 1));
+  SlotArray slots(static_cast<Cell*>(::operator new(sizeof(Cell) * static_cast<size_t>(slotCount + 1))));
+  new (slots.get() + slotCount) Cell();
+  cells_ = std::move(slots);
   mayHoldCell_ = std::move(mayHoldCell);
   endSlot_ = cells_.get() + slotCount;
   rowCapacity_ = static_cast<LONG>(rowCapacity);
@@ -42,6 +45,13 @@ void CellStore::Allocate(LONG rows, LONG columns) {
 }
 
 void CellStore::Clear() {
+  if (cells_) {
+    for (size_t word = 0; word < mayHoldCell_.size(); ++word) {
+      for (uint64_t bits = mayHoldCell_[word]; bits != 0; bits &= bits - 1)
+        cells_.get()[static_cast<int64_t>(word) * kBitsPerWord + std::countr_zero(bits)].~Cell();
+    }
+    endSlot_->~Cell();
+  }
   cells_.reset();
   endSlot_ = nullptr;
   rowCapacity_ = 0;
@@ -55,8 +65,8 @@ CellStore::iterator CellStore::begin() const { return iterator(cells_.get(), thi
 
 CellStore::iterator CellStore::find(LONG gridRow, LONG gridCol) const {
   if (!Contains(gridRow, gridCol)) return end();
-  Cell* slot = cells_.get() + Index(gridRow, gridCol);
-  return slot->IsEmptySlot() ? end() : iterator(slot, this);
+  const int64_t index = Index(gridRow, gridCol);
+  return IsStored(index) ? iterator(cells_.get() + index, this) : end();
 }
 
 CellStore::iterator CellStore::insert(const Cell& cell) {
@@ -68,25 +78,25 @@ CellStore::iterator CellStore::insert(const Cell& cell) {
 CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner) {
   const int64_t index = Index(gridRow, gridCol);
   if (IsMarked(index)) return insert(Cell(gridRow, gridCol, owner));
-  Cell* slot = &cells_[static_cast<size_t>(index)];
-  slot->~Cell();
-  try {
-    new (slot) Cell(gridRow, gridCol, owner);
-  } catch (...) {
-    new (slot) Cell();
-    throw;
-  }
-  return iterator(&MarkedSlot(index), this);
+  // A constructor that raises leaves the slot without a Cell and its bit clear.
+  Cell* slot = new (cells_.get() + index) Cell(gridRow, gridCol, owner);
+  Mark(index);
+  return iterator(slot, this);
 }
 
 Cell& CellStore::SlotFor(const Row& row, const Column& column) {
   return MarkedSlot(Index(row.GetGridRow(), column.GetGridCol()));
 }
 
-// Every way into an empty slot passes here, so a slot with a clear bit is surely empty.
+// Every way into a slot without a Cell passes here or through emplace, which set its bit once
+// a Cell stands there.
 Cell& CellStore::MarkedSlot(int64_t index) {
-  mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] |= uint64_t{1} << (index % kBitsPerWord);
-  return cells_[static_cast<size_t>(index)];
+  Cell* slot = cells_.get() + index;
+  if (!IsMarked(index)) {
+    new (slot) Cell();
+    Mark(index);
+  }
+  return *slot;
 }
 
 Cell* CellStore::NextStored(int64_t index) const {
@@ -100,7 +110,7 @@ Cell* CellStore::NextStored(int64_t index) const {
     index += std::countr_zero(bits);
     if (index >= slotCount_) break;
     Cell* slot = cells_.get() + index;
-    if (!slot->IsEmptySlot()) return slot;
+    if (!slot->IsEmptySlot()) return slot;  // a set bit: a Cell stands there
     ++index;
   }
   return endSlot_;

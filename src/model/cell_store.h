@@ -1,15 +1,13 @@
 // CellStore: every Cell of the loaded workpaper, by value, one slot per grid position of a
 // rectangle of (rows + 10) x (columns + 10), plus an end sentinel behind the last slot.
 //
-// A slot is empty while its cell has the empty-slot flag. Cells are never removed one by one;
-// the array lives until Clear, the next Allocate or destruction. Iteration runs in slot order:
-// by grid row, then by grid column.
-//
-// Besides the slots the store keeps one bit per slot that is set once the slot may hold a
-// cell (insert and SlotFor set it; nothing clears it before the array goes). Iteration skips
-// whole words of clear bits and tests only the slots behind set bits, so walking a sparse
-// store does not touch every empty slot, and it meets the same cells in the same order as a
-// walk over every slot would.
+// Besides the slots the store keeps one bit per slot, set once a Cell stands in the slot
+// (insert, emplace and SlotFor set it; nothing clears it before the array goes). A slot behind
+// a clear bit is raw memory and never read: the array is not built up front. A slot is empty while its bit is clear or its Cell has the empty-slot flag. Cells
+// are never removed one by one; the array lives until Clear, the next Allocate or destruction.
+// Iteration runs in slot order: by grid row, then by grid column. It skips whole words of
+// clear bits and tests only the slots behind set bits, so walking a sparse store does not touch
+// every empty slot.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -58,9 +56,8 @@ class CellStore {
   iterator find(LONG gridRow, LONG gridCol) const;
   // Assigns the cell over the slot of its grid position, which must lie inside the store.
   iterator insert(const Cell& cell);
-  // What insert(Cell(gridRow, gridCol, owner)) does. A slot never handed out still holds the
-  // default empty cell, so the fresh one is built right there instead of being copied over
-  // it. A constructor that raises leaves the slot as it was.
+  // What insert(Cell(gridRow, gridCol, owner)) does. A slot never handed out holds no Cell, so
+  // the fresh one is built right there. A constructor that raises leaves the slot as it was.
   iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner);
   // The slot at the row's grid row and the column's grid column, which must lie inside.
   Cell& SlotFor(const Row& row, const Column& column);
@@ -75,14 +72,25 @@ class CellStore {
 
  private:
   static constexpr int kBitsPerWord = 64;
+  // The slot's Cell, a default one built there when it had none.
   Cell& MarkedSlot(int64_t index);
   bool IsMarked(int64_t index) const {
     return (mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] >> (index % kBitsPerWord)) & 1;
   }
+  void Mark(int64_t index) {
+    mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] |= uint64_t{1} << (index % kBitsPerWord);
+  }
+  bool IsStored(int64_t index) const { return IsMarked(index) && !cells_.get()[index].IsEmptySlot(); }
+  Cell* Slots() const { return cells_.get(); }
   // The first stored slot at or after index, or the end slot.
   Cell* NextStored(int64_t index) const;
 
-  std::unique_ptr<Cell[]> cells_;
+  // Raw memory for the slots and the end sentinel; Clear destroys the Cells standing there.
+  struct ReleaseSlots {
+    void operator()(Cell* slots) const { ::operator delete(slots); }
+  };
+  using SlotArray = std::unique_ptr<Cell, ReleaseSlots>;
+  SlotArray cells_;
   Cell* endSlot_ = nullptr;
   LONG rowCapacity_ = 0;
   LONG stride_ = 0;
