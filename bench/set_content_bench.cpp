@@ -1,9 +1,11 @@
 // SetContent of the 10,000 x 20 sheet through an activated control, from the text to the
 // displayed grid, against parsing the same text with pugixml and visiting every element and
-// attribute once; with the peak memory of each beside the memory of the parsed document.
+// attribute once; with the peak memory of each beside the memory of the parsed document, and
+// the two interleaved for their ratio.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cstdio>
 
 #include "allocation_counter.h"
@@ -105,6 +107,34 @@ void BM_SetContentSheet(benchmark::State& state) {
   for (auto _ : state) control.SetContent(text);
 }
 BENCHMARK(BM_SetContentSheet)->Unit(benchmark::kMillisecond);
+
+// The two side by side: each iteration parses the text with pugixml, then loads it into the
+// control, so that both meet the same load on a shared machine. The ratio is of the summed
+// times; the reported time is the load's.
+void BM_SetContentOverPugixml(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::u16string& text = Sheet();
+  BSTR content = SheetBstr();
+  HostedControl control;
+  control.SetContent(content);
+  std::chrono::duration<double> parsing{0}, loading{0};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      pugi::xml_document document;
+      benchmark::DoNotOptimize(ParseAndVisit(document, text));
+    }
+    const auto parsed = Clock::now();
+    control.SetContent(content);
+    const auto loaded = Clock::now();
+    parsing += parsed - start;
+    loading += loaded - parsed;
+    state.SetIterationTime(std::chrono::duration<double>(loaded - parsed).count());
+  }
+  state.counters["pugixml_ms"] = parsing.count() * 1e3 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = loading / parsing;
+}
+BENCHMARK(BM_SetContentOverPugixml)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
