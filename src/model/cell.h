@@ -31,6 +31,7 @@ struct Hyperlink;
 struct IXMLDOMElement;
 class EvaluationScope;
 class FormulaResultCache;
+class NumberTextCache;
 struct IGridControl;
 
 class Cell final {
@@ -144,16 +145,20 @@ class Cell final {
   // --- Display into the grid (cell_display.cpp) ---
   // Writes the cell into the grid at its grid position: its alignment, then by the outline
   // rules its formula's result or the value of its kind. Upper-cases the formula for good when
-  // the display reaches it. With a cache, formula results are shared within one redisplay.
-  void Display(IGridControl& grid, FormulaResultCache* cache = nullptr);
+  // the display reaches it. With caches, formula results and the texts of stored numbers are
+  // shared within one redisplay.
+  void Display(IGridControl& grid, FormulaResultCache* cache = nullptr, NumberTextCache* texts = nullptr);
   // The display text of a number: digits grouped by "," before the last ".", zero-filled to
   // the decimals unless the owner's SZ flag is set, "(...)" for a negative value and a trailing
   // blank otherwise; at most 255 characters.
   bstr_t FormatNumber(double value) const;
+  // Whether FormatNumber fills the decimals with zeros: only for an owner without the SZ flag.
+  bool ZeroFills() const;
   // Each writes the value of one kind when its flag is set, else the empty text (ShowCheckBox:
-  // check state 0); ShowCalcValue also colours a cell without a format blue.
-  void ShowNumber(IGridControl& grid) const;
-  void ShowCalcValue(IGridControl& grid) const;
+  // check state 0); ShowCalcValue also colours a cell without a format blue. A number's text
+  // comes from the cache when one is given.
+  void ShowNumber(IGridControl& grid, NumberTextCache* texts = nullptr) const;
+  void ShowCalcValue(IGridControl& grid, NumberTextCache* texts = nullptr) const;
   void ShowText(IGridControl& grid) const;
   void ShowEnum(IGridControl& grid) const;
   void ShowDate(IGridControl& grid) const;

@@ -10,6 +10,7 @@
 #include "calc/narrow_number_text.h"
 #include "hosted/grid/grid_control.h"
 #include "model/cell.h"
+#include "model/number_text_cache.h"
 #include "model/row.h"
 #include "model/workpaper.h"
 #include "platform/crt/ansi_code_page.h"
@@ -25,6 +26,11 @@ constexpr LONG kCalcValueColour = 0xFF0000;
 enum CheckState : LONG { kNoCheck = 0, kTicked = 1, kUnticked = 2 };
 
 variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
+
+// The text of a stored number, shared through the redisplay's cache when there is one.
+bstr_t NumberText(const Cell& cell, double value, NumberTextCache* texts) {
+  return texts ? texts->TextFor(cell, value) : cell.FormatNumber(value);
+}
 
 void PutText(IGridControl& grid, const Cell& cell, const bstr_t& text) {
   grid.PutGridCellText(cell.GetGridRow(), cell.GetGridCol(), text);
@@ -166,20 +172,19 @@ bstr_t Cell::FormatNumber(double value) const {
     const size_t integerEnd = hasPoint ? marks.point : text.size();
     shown.AddGrouped(text.substr(0, integerEnd));
     shown.Add(text.substr(integerEnd));
-    const bool zeroFill = owner_ && owner_->GetSZFlag() == 0;
     const int64_t given = hasPoint ? static_cast<int64_t>(text.size() - marks.point - 1) : 0;
-    if (zeroFill && given < decimals_) shown.FillZeros(hasPoint, decimals_ - given);
+    if (ZeroFills() && given < decimals_) shown.FillZeros(hasPoint, decimals_ - given);
   }
   shown.Add(negative ? ')' : ' ');
   return bstr_t(shown.View());
 }
 
-void Cell::ShowNumber(IGridControl& grid) const {
-  PutText(grid, *this, hasNumber_ ? FormatNumber(number_) : bstr_t(u""));
+void Cell::ShowNumber(IGridControl& grid, NumberTextCache* texts) const {
+  PutText(grid, *this, hasNumber_ ? NumberText(*this, number_, texts) : bstr_t(u""));
 }
 
-void Cell::ShowCalcValue(IGridControl& grid) const {
-  PutText(grid, *this, hasCalcValue_ ? FormatNumber(calcValue_) : bstr_t(u""));
+void Cell::ShowCalcValue(IGridControl& grid, NumberTextCache* texts) const {
+  PutText(grid, *this, hasCalcValue_ ? NumberText(*this, calcValue_, texts) : bstr_t(u""));
   if (!format_) PutSetting(grid, *this, GridSettingForeColor, kCalcValueColour);
 }
 
@@ -220,9 +225,11 @@ int Cell::FormulaEquals(std::string_view text) {
   return CompareAsCStrings(formula_.view(), text);
 }
 
+bool Cell::ZeroFills() const { return owner_ && owner_->GetSZFlag() == 0; }
+
 bool Cell::IsOutlineTotalCell() const { return owner_ && IsOutlineTotalIn(*this, owner_->RowAtGridRow(gridRow_)); }
 
-void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
+void Cell::Display(IGridControl& grid, FormulaResultCache* cache, NumberTextCache* texts) {
   if (alignment_ != kAlignRightCenter) {
     PutSetting(grid, *this, GridSettingAlignmentB, alignment_);
     PutSetting(grid, *this, GridSettingAlignment, alignment_);
@@ -238,7 +245,9 @@ void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
   const Row* parent = OutlineParentRow(row);
   if (parent) {
     const Cell* q = ParentRowCell(*this, *parent);
-    if (q && total && !q->isNull_) PutText(grid, *this, FormatNumber(q->hasNumber_ ? q->number_ : q->calcValue_));
+    if (q && total && !q->isNull_) {
+      PutText(grid, *this, NumberText(*this, q->hasNumber_ ? q->number_ : q->calcValue_, texts));
+    }
     if (total) return;
   }
 
@@ -249,9 +258,9 @@ void Cell::Display(IGridControl& grid, FormulaResultCache* cache) {
   }
 
   if (hasNumber_ || (type_ == kTypeNumeric && dirty_)) {
-    ShowNumber(grid);
+    ShowNumber(grid, texts);
   } else if (hasCalcValue_ || (type_ == kTypeCalc && dirty_)) {
-    ShowCalcValue(grid);
+    ShowCalcValue(grid, texts);
   } else if (hasText_ || (type_ == kTypeText && dirty_)) {
     ShowText(grid);
   } else if (hasEnumValue_ || (type_ == kTypeEnum && dirty_)) {

@@ -3,6 +3,7 @@
 #include "hosted/grid/grid_control.h"
 #include "model/cell.h"
 #include "model/key_constants.h"
+#include "model/number_text_cache.h"
 #include "model/workpaper.h"
 
 namespace {
@@ -26,15 +27,18 @@ void Workpaper::Recalculate(LONG gridRow) {
     grid.PutGridCellProperty(GridSettingAlignment, top, left, bottom, right, alignment);
   }
 
-  // Results are shared within this redisplay only: the next one evaluates everything again.
+  // Results and number texts are shared within this redisplay only: the next one evaluates and
+  // writes everything again.
   FormulaResultCache cache(cells_);
   if (gridRow == kAllRows) {
-    for (Cell& cell : cells_) cell.Display(grid, &cache);
+    NumberTextCache texts(static_cast<size_t>(cells_.SlotCount()));
+    for (Cell& cell : cells_) cell.Display(grid, &cache, &texts);
     return;
   }
   if (!cells_.Contains(gridRow, 0)) return;
+  NumberTextCache texts(static_cast<size_t>(cells_.Stride()));
   for (LONG col = 0; col < cells_.Stride(); ++col) {
     const CellStore::iterator it = cells_.find(gridRow, col);
-    if (it != cells_.end()) it->Display(grid, &cache);
+    if (it != cells_.end()) it->Display(grid, &cache, &texts);
   }
 }

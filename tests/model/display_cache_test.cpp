@@ -1,6 +1,7 @@
-// The redisplay shares formula results within one Recalculate; every shown text must still be
-// what the uncached display gives. Random sheets are built twice from one seed: one is shown
-// by Recalculate, the other cell by cell through Cell::Display without a cache, in store order.
+// The redisplay shares formula results and the texts of stored numbers within one Recalculate;
+// every shown text must still be what the uncached display gives. Random sheets are built twice
+// from one seed: one is shown by Recalculate, the other cell by cell through Cell::Display
+// without a cache, in store order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "calc/evaluation_scope.h"
 #include "model/display_fixture.h"
+#include "model/number_text_cache.h"
+#include "support/locale_override.h"
 
 namespace {
 
@@ -301,6 +304,81 @@ TEST_F(LongSheet, ACycleLongerThanTheLimitIsErrorEverywhere) {
   cached_->Recalculate(-1);
   for (LONG k = 0; k < length; ++k) ASSERT_EQ(Cached(k), u"ERROR") << k;
   for (LONG k : {LONG{0}, length / 2}) EXPECT_EQ(Uncached(k), u"ERROR");
+}
+
+// Equal values of equal decimals show one shared text; a Calc value shares it with a Numeric
+// one; other decimals and the other zero are texts of their own.
+TEST(SharedNumberTexts, EqualKeysShareOneTextInTheGrid) {
+  DisplayPaper paper(2, 3);
+  paper.AddColumn(u"<C N='0' DE='2'/>");
+  paper.AddColumn(u"<C N='1' DE='2'/>");
+  paper.AddColumn(u"<C N='2' DE='3'/>");
+  paper.AddPlainRows(2);
+  Cell* cells[2][3];
+  for (LONG r = 0; r < 2; ++r) {
+    for (LONG c = 0; c < 3; ++c) cells[r][c] = &paper.InsertAt(r, c);
+  }
+  for (Cell* cell : cells[0]) cell->SetNumber(1.5, false);
+  cells[1][0]->SetCalcValue(1.5, false);
+  cells[1][1]->SetNumber(-0.0, false);
+  cells[1][2]->SetNumber(0.0, false);
+  paper.Recalculate(-1);
+
+  const char16_t* expected[2][3] = {{u"1.50 ", u"1.50 ", u"1.500 "}, {u"1.50 ", u"0.00 ", u"0.000 "}};
+  IGridControl& grid = paper.TheGrid();
+  const auto raw = [&](LONG r, LONG c) { return grid.GetGridCellText(r + 1, c + 1).raw(); };
+  for (LONG r = 0; r < 2; ++r) {
+    for (LONG c = 0; c < 3; ++c) EXPECT_EQ(paper.Shown(*cells[r][c]), expected[r][c]) << r << "," << c;
+  }
+  EXPECT_EQ(raw(0, 0), raw(0, 1));
+  EXPECT_EQ(raw(0, 0), raw(1, 0));
+  EXPECT_NE(raw(0, 0), raw(0, 2));
+}
+
+// Every part of the key counts: a text kept under one key never answers for another.
+TEST(SharedNumberTexts, DecimalsZeroFillAndSeparatorArePartsOfTheKey) {
+  DisplayPaper paper(1, 1);
+  paper.AddPlainColumns(1);
+  paper.AddPlainRows(1);
+  Cell& cell = paper.InsertAt(0, 0);
+  NumberTextCache texts(1);
+  const auto expectShown = [&](double value, std::u16string_view shown) {
+    EXPECT_EQ(cell.FormatNumber(value).str(), shown) << value;
+    EXPECT_EQ(texts.TextFor(cell, value).str(), shown) << value;
+  };
+  cell.SetDecimals(2);
+  expectShown(1.5, u"1.50 ");
+  cell.SetDecimals(3);
+  expectShown(1.5, u"1.500 ");
+  paper.SetSZ(1);
+  expectShown(1.5, u"1.5 ");
+  paper.SetSZ(0);
+  expectShown(1.5, u"1.500 ");
+  {
+    LocaleOverride comma(u',');
+    const std::u16string shown = cell.FormatNumber(1.5).str();
+    EXPECT_NE(shown, u"1.500 ");
+    expectShown(1.5, shown);
+  }
+  expectShown(1.5, u"1.500 ");
+}
+
+// A table of 16 slots starts afresh once 8 texts are kept; the texts stay right throughout.
+TEST(SharedNumberTexts, AFullTableStartsAfreshWithoutWrongTexts) {
+  DisplayPaper paper(1, 1);
+  paper.AddPlainColumns(1);
+  paper.AddPlainRows(1);
+  Cell& cell = paper.InsertAt(0, 0);
+  cell.SetDecimals(2);
+  NumberTextCache texts(4);
+  for (int round = 0; round < 3; ++round) {
+    for (int quarters = -20; quarters < 20; ++quarters) {
+      const double value = quarters / 4.0;
+      const bstr_t first = texts.TextFor(cell, value);
+      ASSERT_EQ(first.str(), cell.FormatNumber(value).str()) << value;
+      ASSERT_EQ(texts.TextFor(cell, value).raw(), first.raw()) << value;
+    }
+  }
 }
 
 }  // namespace

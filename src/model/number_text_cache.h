@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "model/cell.h"
+#include "platform/com/bstr.h"
+
+// The display texts of stored numbers within one redisplay, so that the grid cells of equal
+// values hold copies of one BSTR instead of a BSTR each: a sheet repeats its values far more
+// often than its formulas' results. Cell::FormatNumber's text follows from the value's bits,
+// the cell's decimals, whether its owner zero-fills and the locale's decimal separator alone;
+// together they are the key, so a kept text is the one FormatNumber would make now.
+//
+// Open addressing in a table allocated at the first text, sized for the cells to be shown and
+// never beyond kMaxSlots. It is kept at most half full: a text that would fill it further
+// starts it afresh, so it never holds more than kMaxSlots / 2 texts.
+class NumberTextCache {
+ public:
+  // For a display of at most `cells` cells.
+  explicit NumberTextCache(size_t cells);
+  NumberTextCache(const NumberTextCache&) = delete;
+  NumberTextCache& operator=(const NumberTextCache&) = delete;
+
+  // What cell.FormatNumber(value) answers, made only when no text of that key is kept.
+  bstr_t TextFor(const Cell& cell, double value);
+
+ private:
+  struct Key {
+    uint64_t bits;
+    LONG decimals;
+    char16_t decimalSeparator;
+    bool zeroFill;
+    bool operator==(const Key&) const = default;
+  };
+  struct Slot {
+    Key key{};
+    bstr_t text;  // null while the slot is free: FormatNumber's texts never are
+  };
+  static constexpr size_t kMinSlots = 16;
+  static constexpr size_t kMaxSlots = size_t{1} << 14;
+
+  // Fibonacci hashing of the value's bits alone: the other parts of a key seldom differ within
+  // one redisplay.
+  size_t HomeOf(const Key& key) const { return static_cast<size_t>((key.bits * 0x9E3779B97F4A7C15u) >> shift_); }
+
+  size_t slotCount_;  // a power of two
+  int shift_;  // 64 - log2(slotCount_): HomeOf keeps the top bits of the product
+  std::unique_ptr<Slot[]> slots_;
+  size_t used_ = 0;
+};
