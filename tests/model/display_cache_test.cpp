@@ -338,9 +338,7 @@ TEST(SharedNumberTexts, EqualKeysShareOneTextInTheGrid) {
 // Every part of the key counts: a text kept under one key never answers for another.
 TEST(SharedNumberTexts, DecimalsZeroFillAndSeparatorArePartsOfTheKey) {
   DisplayPaper paper(1, 1);
-  paper.AddPlainColumns(1);
-  paper.AddPlainRows(1);
-  Cell& cell = paper.InsertAt(0, 0);
+  Cell& cell = paper.SingleCell();
   NumberTextCache texts(1);
   const auto expectShown = [&](double value, std::u16string_view shown) {
     EXPECT_EQ(cell.FormatNumber(value).str(), shown) << value;
@@ -366,9 +364,7 @@ TEST(SharedNumberTexts, DecimalsZeroFillAndSeparatorArePartsOfTheKey) {
 // A table of 16 slots starts afresh once 8 texts are kept; the texts stay right throughout.
 TEST(SharedNumberTexts, AFullTableStartsAfreshWithoutWrongTexts) {
   DisplayPaper paper(1, 1);
-  paper.AddPlainColumns(1);
-  paper.AddPlainRows(1);
-  Cell& cell = paper.InsertAt(0, 0);
+  Cell& cell = paper.SingleCell();
   cell.SetDecimals(2);
   NumberTextCache texts(4);
   for (int round = 0; round < 3; ++round) {

@@ -12,6 +12,12 @@ class DisplayPaper : public TestWorkpaper {
   DisplayPaper(LONG rows, LONG columns, LONG sz = 0) : TestWorkpaper(rows, columns) { szFlag_ = sz; }
 
   void SetSZ(LONG sz) { szFlag_ = sz; }
+  // One plain column and one plain row, and the cell where they meet.
+  Cell& SingleCell() {
+    AddPlainColumns(1);
+    AddPlainRows(1);
+    return InsertAt(0, 0);
+  }
   IGridControl& TheGrid() { return Grid(); }
 
   std::u16string Shown(const Cell& cell) { return Grid().GetGridCellText(cell.GetGridRow(), cell.GetGridCol()).str(); }

@@ -51,9 +51,7 @@ std::u16string PlainFormat(double value, LONG decimals, bool zeroFill) {
 void ExpectFormatsAsPlain(uint32_t firstSeed, int seeds, int valuesPerSeed) {
   static constexpr LONG kDecimals[] = {-2, 0, 1, 2, 3, 5, 15, 17, 240, 300};
   DisplayPaper paper(1, 1);
-  paper.AddPlainColumns(1);
-  paper.AddPlainRows(1);
-  Cell& cell = paper.InsertAt(0, 0);
+  Cell& cell = paper.SingleCell();
   for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(seeds); ++seed) {
     NumberValues values(seed);
     std::vector<double> numbers = NumberValues::Boundaries();

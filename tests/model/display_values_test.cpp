@@ -44,9 +44,7 @@ TEST(FormatNumber, GroupsDigitsFillsDecimalsAndMarksNegatives) {
   };
   for (const FormatCase& c : cases) {
     DisplayPaper paper(1, 1, c.sz);
-    paper.AddPlainColumns(1);
-    paper.AddPlainRows(1);
-    Cell& cell = paper.InsertAt(0, 0);
+    Cell& cell = paper.SingleCell();
     cell.SetDecimals(c.decimals);
     EXPECT_EQ(cell.FormatNumber(c.value).str(), c.shown) << c.value << " with " << c.decimals << " decimals, SZ " << c.sz;
   }
@@ -54,9 +52,7 @@ TEST(FormatNumber, GroupsDigitsFillsDecimalsAndMarksNegatives) {
 
 TEST(FormatNumber, ZeroFillingStopsAt255Characters) {
   DisplayPaper paper(1, 1);
-  paper.AddPlainColumns(1);
-  paper.AddPlainRows(1);
-  Cell& cell = paper.InsertAt(0, 0);
+  Cell& cell = paper.SingleCell();
   cell.SetDecimals(100000);
   const std::u16string positive = cell.FormatNumber(1).str();
   EXPECT_EQ(positive, u"1." + std::u16string(252, u'0') + u" ");
