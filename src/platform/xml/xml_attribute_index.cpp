@@ -6,10 +6,6 @@
 
 namespace {
 
-// Counts appended attributes across all trees; notes taken at another count are stale. The
-// DOM is used from one thread.
-uint64_t attributeGeneration = 0;
-
 bool IsPlainAscii(std::u16string_view name) {
   return std::all_of(name.begin(), name.end(), [](char16_t c) { return c != u'\0' && c < 0x80; });
 }
@@ -32,15 +28,18 @@ pugi::xml_attribute WalkFor(pugi::xml_node element, std::u16string_view ascii) {
 
 }  // namespace
 
-void NoteAttributeAppended() { ++attributeGeneration; }
-
 // Names beyond ASCII (or holding a NUL) take the tree text conversion; a tree name is never
 // empty, so an empty name finds nothing.
-pugi::xml_attribute AttributeIndex::Find(pugi::xml_node element, std::u16string_view name) {
+pugi::xml_attribute AttributeIndex::FindAfresh(pugi::xml_node element, std::u16string_view name) {
   if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
   if (name.empty()) return {};
-  if (!noted_ || generation_ != attributeGeneration) Note(element);
+  if (!noted_ || generation_ != appended_) Note(element);
   if (overflowing_) return WalkFor(element, name);
+  return Confirm(element, name);
+}
+
+pugi::xml_attribute AttributeIndex::Confirm(pugi::xml_node element, std::u16string_view name) const {
+  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
   const char first = static_cast<char>(name[0]);
   for (int i = 0; i < count_; ++i)
     if (firsts_[i] == first && TreeNameIs(names_[i], name)) return attributes_[i];
@@ -50,7 +49,7 @@ pugi::xml_attribute AttributeIndex::Find(pugi::xml_node element, std::u16string_
 void AttributeIndex::Note(pugi::xml_node element) {
   noted_ = true;
   overflowing_ = false;
-  generation_ = attributeGeneration;
+  generation_ = appended_;
   count_ = 0;
   for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
     if (count_ == kCapacity) {

@@ -254,7 +254,7 @@ HRESULT XmlNodeCore::SetAttribute(BSTR name, const VARIANT& value) const {
   pugi::xml_attribute attribute = element.attribute(treeName.c_str());
   if (!attribute) {
     attribute = element.append_attribute(treeName.c_str());
-    NoteAttributeAppended();
+    AttributeIndex::NoteAppended();
   }
   return attribute && attribute.set_value(treeValue.c_str()) ? S_OK : E_OUTOFMEMORY;
 }
