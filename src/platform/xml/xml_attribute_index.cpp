@@ -20,34 +20,9 @@ bool TreeNameIs(const char* treeName, std::u16string_view ascii) {
   return *treeName == '\0';
 }
 
-pugi::xml_attribute WalkFor(pugi::xml_node element, std::u16string_view ascii) {
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
-    if (TreeNameIs(attribute.name(), ascii)) return attribute;
-  return {};
-}
-
 }  // namespace
 
-// Names beyond ASCII (or holding a NUL) take the tree text conversion; a tree name is never
-// empty, so an empty name finds nothing.
-pugi::xml_attribute AttributeIndex::FindAfresh(pugi::xml_node element, std::u16string_view name) {
-  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
-  if (name.empty()) return {};
-  if (!noted_ || generation_ != appended_) Note(element);
-  if (overflowing_) return WalkFor(element, name);
-  return Confirm(element, name);
-}
-
-pugi::xml_attribute AttributeIndex::Confirm(pugi::xml_node element, std::u16string_view name) const {
-  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
-  const char first = static_cast<char>(name[0]);
-  for (int i = 0; i < count_; ++i)
-    if (firsts_[i] == first && TreeNameIs(names_[i], name)) return attributes_[i];
-  return {};
-}
-
 void AttributeIndex::Note(pugi::xml_node element) {
-  noted_ = true;
   overflowing_ = false;
   generation_ = appended_;
   count_ = 0;
@@ -61,4 +36,21 @@ void AttributeIndex::Note(pugi::xml_node element) {
     firsts_[count_] = names_[count_][0];
     ++count_;
   }
+}
+
+pugi::xml_attribute AttributeIndex::FindInNotes(pugi::xml_node element, std::u16string_view name) const {
+  if (!IsPlainAscii(name)) return FindInTree(element, name);
+  const char first = static_cast<char>(name[0]);
+  for (int i = 0; i < count_; ++i)
+    if (firsts_[i] == first && TreeNameIs(names_[i], name)) return attributes_[i];
+  return {};
+}
+
+// Names beyond ASCII (or holding a NUL) take the tree text conversion; a tree name is never
+// empty, so an empty name finds nothing either way.
+pugi::xml_attribute AttributeIndex::FindInTree(pugi::xml_node element, std::u16string_view name) {
+  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+    if (TreeNameIs(attribute.name(), name)) return attribute;
+  return {};
 }

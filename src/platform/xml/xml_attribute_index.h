@@ -10,15 +10,14 @@
 class AttributeIndex {
  public:
   // The first attribute of the element with that name, or a null attribute. Inline for the
-  // common case, current notes and a name starting with a plain ASCII character: a name
-  // whose first byte no attribute's name starts with is absent, whatever follows it.
+  // common case, a name starting with a plain ASCII character: a name whose first byte no
+  // attribute's name starts with is absent, whatever follows it.
   pugi::xml_attribute Find(pugi::xml_node element, std::u16string_view name) {
-    if (!noted_ || generation_ != appended_ || overflowing_ || name.empty() || name[0] == u'\0' ||
-        name[0] >= 0x80)
-      return FindAfresh(element, name);
+    if (generation_ != appended_) Note(element);
+    if (overflowing_ || name.empty() || name[0] == u'\0' || name[0] >= 0x80) return FindInTree(element, name);
     const char first = static_cast<char>(name[0]);
     for (int i = 0; i < count_; ++i)
-      if (firsts_[i] == first) return Confirm(element, name);
+      if (firsts_[i] == first) return FindInNotes(element, name);
     return {};
   }
 
@@ -27,16 +26,15 @@ class AttributeIndex {
   static void NoteAppended() { ++appended_; }
 
  private:
-  // Counts appended attributes across all trees; notes taken at another count are stale. The
-  // DOM is used from one thread.
+  // Counts appended attributes across all trees; notes taken at another count are stale, and
+  // notes never taken stand at a count it never reaches. The DOM is used from one thread.
   static inline uint64_t appended_ = 0;
+  static constexpr uint64_t kNeverNoted = UINT64_MAX;
   // Elements with more attributes are looked up in the tree each time.
   static constexpr int kCapacity = 6;
-  // Find, noting the attributes first when the notes are not current.
-  pugi::xml_attribute FindAfresh(pugi::xml_node element, std::u16string_view name);
-  // Find among current notes, one of which starts like the name.
-  pugi::xml_attribute Confirm(pugi::xml_node element, std::u16string_view name) const;
   void Note(pugi::xml_node element);
+  pugi::xml_attribute FindInNotes(pugi::xml_node element, std::u16string_view name) const;
+  static pugi::xml_attribute FindInTree(pugi::xml_node element, std::u16string_view name);
 
   // Each name's first byte is kept here, so that a lookup reads the tree only for the rare
   // name that starts alike.
@@ -44,8 +42,6 @@ class AttributeIndex {
   std::array<const char*, kCapacity> names_{};
   std::array<pugi::xml_attribute, kCapacity> attributes_;
   int count_ = 0;
-  bool noted_ = false;
   bool overflowing_ = false;
-  uint64_t generation_ = 0;
+  uint64_t generation_ = kNeverNoted;
 };
-
