@@ -1,8 +1,12 @@
 // BSTR allocation and the shared-text wrapper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/com/bstr.h"
 #include "platform/com/com_error.h"
@@ -75,6 +79,32 @@ TEST(Bstr, ReAllocationMayReadFromTheOldText) {
   EXPECT_EQ(BstrView(text), u"world");
   ASSERT_TRUE(SysReAllocString(&text, nullptr));
   EXPECT_EQ(text, nullptr);
+}
+
+// Freed blocks may be handed out again: every text allocated afterwards is its own block with
+// its own length, characters and terminator, whichever size it has and whatever stood there.
+TEST(Bstr, TextsAllocatedAfterOthersWereFreedAreWholeAndDistinct) {
+  const UINT lengths[] = {0, 1, 7, 8, 9, 63, 64, 65, 300};
+  for (int round = 0; round < 2; ++round) {
+    const char16_t fill = round == 0 ? u'x' : u'\0';
+    std::vector<std::pair<BSTR, UINT>> texts;
+    for (int copy = 0; copy < 400; ++copy) {
+      for (UINT length : lengths) {
+        BSTR text = round == 0 ? SysAllocString(std::u16string(length, fill)) : SysAllocStringLen(nullptr, length);
+        ASSERT_NE(text, nullptr);
+        texts.emplace_back(text, length);
+      }
+    }
+    std::vector<BSTR> blocks;
+    for (const auto& [text, length] : texts) {
+      EXPECT_EQ(BstrView(text), std::u16string(length, fill));
+      EXPECT_EQ(text[length], u'\0');
+      blocks.push_back(text);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end());
+    for (BSTR text : blocks) SysFreeString(text);
+  }
 }
 
 TEST(BstrWrapper, CopiesShareOneText) {

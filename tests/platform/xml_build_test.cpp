@@ -137,6 +137,32 @@ TEST(XmlBuild, NodesWaitOutsideTheTreeUntilAppended) {
   EXPECT_EQ(XmlListLength(XmlChildNodes(document.get()).get()), 1);
 }
 
+// Walks from the document node pass over waiting nodes and their children, also beside a
+// loaded tree, and stop where the first match is asked for.
+TEST(XmlBuild, WalksFromTheDocumentPassOverWaitingNodes) {
+  auto document = LoadXmlText(u"<G><R N=\"1\">one</R><R N=\"2\"/></G>");
+  auto waiting = XmlCreateElement(document.get(), u"R");
+  XmlSetAttribute(waiting.get(), u"N", u"w");
+  auto inner = XmlCreateElement(document.get(), u"R");
+  XmlSetAttribute(inner.get(), u"N", u"inner");
+  XmlAppendChild(waiting.get(), inner.get());
+  XmlAppendChild(waiting.get(), XmlCreateTextNode(document.get(), u"waits").get());
+
+  const auto numbers = [](IXMLDOMNodeList* list) {
+    std::u16string joined;
+    for (LONG i = 0; i < XmlListLength(list); ++i) joined += AttributeOf(AsElement(XmlListItem(list, i)).get(), u"N");
+    return joined;
+  };
+  EXPECT_EQ(numbers(XmlElementsByTagName(document.get(), u"R").get()), u"12");
+  EXPECT_EQ(numbers(XmlSelectNodes(document.get(), u".//R").get()), u"12");
+  EXPECT_EQ(AttributeOf(AsElement(XmlSelectSingleNode(document.get(), u".//R")).get(), u"N"), u"1");
+  EXPECT_EQ(TextOf(document.get()), u"one");
+
+  XmlAppendChild(XmlDocumentElement(document.get()).get(), waiting.get());
+  EXPECT_EQ(numbers(XmlElementsByTagName(document.get(), u"R").get()), u"12winner");
+  EXPECT_EQ(TextOf(document.get()), u"onewaits");
+}
+
 TEST(XmlBuild, AppendChildMovesANodeAndAnswersIt) {
   auto document = LoadXmlText(u"<G><A/><B/></G>");
   auto root = XmlDocumentElement(document.get());

@@ -49,7 +49,7 @@ TEST(XmlParse, AttributeNamesMatchWholly) {
   const Case cases[] = {
       {u"M", u"m"},       {u"MM", u"mm"},  {u"M0", u"zero"}, {u"\u00e9t\u00e9", u"summer"},
       {u"M1", nullptr},   {u"MMM", nullptr}, {u"", nullptr},   {std::u16string_view(u"M\0", 2), nullptr},
-      {u"\u00e9", nullptr}, {u"et\u00e9", nullptr},
+      {u"\u00e9", nullptr}, {u"et\u00e9", nullptr}, {std::u16string_view(u"\0", 1), nullptr}, {u"m", nullptr},
   };
   for (const Case& c : cases) {
     variant_t value;
@@ -148,6 +148,14 @@ TEST(XmlParse, TextsThatDoNotParseLeaveAnEmptyDocument) {
       u"<G/><G/>",
       u"text<G/>",
       u"<G/>text",
+      u"<G/>\n<!-- unclosed",
+      // Unfinished start tags, some ending in a ">" that closes nothing.
+      u"<G a='>",
+      u"<G a=>",
+      u"<G a \t>",
+      u"<G a='1' b>",
+      u"<G a='1'/",
+      u"<G a='1' / >",
       u"<G a='1' a='2'/>",
       u"<G a='1' b='2' ab='3' b='4'>x</G>",
       u"<G a0='' a1='' a2='' a3='' a4='' a5='' a6='' a7='' a8='' a9='' a3=''/>",
@@ -269,6 +277,11 @@ TEST(XmlTextCheck, RepeatedAttributesAmongNamesThatStartAlike) {
       {"<G a='' aa=''><H a='' b=''/><H b='' b=''/></G>", false},
       {"<G a='' a2=''><H a='' b=''/><H b='' c=''/></G>", true},
       {"<G n0='' n1='' n2='' n3='' n4='' n5='' n6='' n7='' n8='' n9='' m='' n4=''/>", false},
+      // Values that hold the other quote, a reference, "/>" or ">", and blanks around "=".
+      {"<G a=\"'\" b='\"' a=''/>", false},
+      {"<G a=\"'\" ab='\"' b=\"&amp;\"/>", true},
+      {"<G a = \"&quot;/>\" ab='&apos;>'\n\ta\t=''></G>", false},
+      {"<G a = \"&quot;/>\" ab='&apos;>'\n\tb\t=''></G>", true},
   };
   for (const auto& [text, passes] : cases) EXPECT_EQ(PassesXmlTextCheck(text), passes) << text;
 }

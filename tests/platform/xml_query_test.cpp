@@ -81,6 +81,30 @@ TEST(XmlQuery, NodeListItemsAndNextNode) {
   EXPECT_FALSE(node);
 }
 
+// Element objects are made and dropped by the hundred in a walk; each one made, also in memory
+// a dropped one held, answers its own node, and two held at once stay two objects.
+TEST(XmlQuery, ElementObjectsMadeAgainAnswerTheirOwnNode) {
+  const auto number = [](LONG i) { return variant_t(i).ToBstr().str(); };
+  std::u16string content = u"<G>";
+  for (LONG i = 0; i < 200; ++i) content += u"<R N=\"" + number(i) + u"\"/>";
+  auto list = XmlSelectNodes(XmlDocumentElement(LoadXmlText(content + u"</G>").get()).get(), u"./R");
+  const long objects = ComLiveObjectCount();
+  std::vector<ComPtr<IXMLDOMElement>> held;
+  for (LONG i = 0; i < 200; ++i) held.push_back(AsElement(XmlListItem(list.get(), i)));
+  held.clear();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (LONG i = 0; i < 200; i += 2) {
+      auto even = AsElement(XmlListItem(list.get(), i));
+      auto odd = AsElement(XmlListItem(list.get(), i + 1));
+      ASSERT_NE(even.get(), odd.get());
+      EXPECT_EQ(AttributeOf(even.get(), u"N"), number(i));
+      EXPECT_EQ(AttributeOf(odd.get(), u"N"), number(i + 1));
+      EXPECT_EQ(XmlGetAttribute(odd.get(), u"C").vt, VT_NULL);
+    }
+  }
+  EXPECT_EQ(ComLiveObjectCount(), objects);
+}
+
 TEST(XmlQuery, SiblingWalkAndNames) {
   auto document = LoadXmlText(kContent);
   std::vector<std::u16string> names;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/com/com_error.h"
 
@@ -17,6 +18,49 @@ constexpr UINT kMaxLength = (UINT32_MAX - kPrefixBytes - sizeof(OLECHAR)) / size
 
 BYTE* Block(BSTR text) { return reinterpret_cast<BYTE*>(text) - kPrefixBytes; }
 
+// Readers make and drop short texts by the hundred thousand, so freed BSTRs of up to
+// kCachedLength characters wait on a list per size class to be handed out again. Every block
+// of a class, new or reused, has the class's full size (kClassStep characters more than the
+// class below, the NUL included), so a freed block finds its class by its length alone.
+constexpr UINT kClassStep = 8;
+constexpr UINT kClassCount = 8;
+constexpr UINT kCachedLength = kClassStep * kClassCount - 1;
+constexpr int kKeptPerClass = 256;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct SizeClass {
+  FreeBlock* first = nullptr;
+  int kept = 0;
+};
+SizeClass sizeClasses[kClassCount];
+
+bool IsCached(UINT length) { return kReuseFreedBlocks && length <= kCachedLength; }
+
+BYTE* NewBlock(UINT length) {
+  if (!IsCached(length)) return static_cast<BYTE*>(std::malloc(kPrefixBytes + (size_t{length} + 1) * sizeof(OLECHAR)));
+  SizeClass& sizeClass = sizeClasses[length / kClassStep];
+  if (FreeBlock* block = sizeClass.first) {
+    sizeClass.first = block->next;
+    --sizeClass.kept;
+    return reinterpret_cast<BYTE*>(block);
+  }
+  return static_cast<BYTE*>(std::malloc(kPrefixBytes + (length / kClassStep + 1) * kClassStep * sizeof(OLECHAR)));
+}
+
+void DropBlock(BYTE* block, UINT length) {
+  if (IsCached(length)) {
+    SizeClass& sizeClass = sizeClasses[length / kClassStep];
+    if (sizeClass.kept < kKeptPerClass) {
+      sizeClass.first = new (block) FreeBlock{sizeClass.first};
+      ++sizeClass.kept;
+      return;
+    }
+  }
+  std::free(block);
+}
+
 // The wrapper raises E_OUTOFMEMORY where the plain functions answer null.
 BSTR AllocateOrRaise(std::u16string_view text) {
   BSTR result = SysAllocString(text);
@@ -29,8 +73,9 @@ BSTR AllocateOrRaise(std::u16string_view text) {
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   if (length > kMaxLength) return nullptr;
   const size_t bytes = size_t{length} * sizeof(OLECHAR);
-  auto* block = static_cast<BYTE*>(std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR)));
+  BYTE* block = NewBlock(length);
   if (!block) return nullptr;
+  // A reused block carries the share count of its last owner: both counts are written afresh.
   const uint32_t prefix[2] = {1, static_cast<uint32_t>(bytes)};
   std::memcpy(block, prefix, kPrefixBytes);
   BSTR result = reinterpret_cast<BSTR>(block + kPrefixBytes);
@@ -57,7 +102,7 @@ BSTR SysAllocString(std::u16string_view text) {
 void SysFreeString(BSTR text) {
   if (!text) return;
   --liveBstrs;
-  std::free(Block(text));
+  DropBlock(Block(text), SysStringLen(text));
 }
 
 BOOL SysReAllocString(BSTR* target, const OLECHAR* text) {

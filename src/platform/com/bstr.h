@@ -13,6 +13,20 @@
 
 using BSTR = OLECHAR*;
 
+// Whether the platform's caches of freed small blocks (BSTRs, node objects) keep them for
+// reuse. Not under AddressSanitizer, which must see every use of a freed block.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kReuseFreedBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kReuseFreedBlocks = false;
+#else
+inline constexpr bool kReuseFreedBlocks = true;
+#endif
+#else
+inline constexpr bool kReuseFreedBlocks = true;
+#endif
+
 BSTR SysAllocString(const OLECHAR* text);
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 BSTR SysAllocString(std::u16string_view text);
@@ -28,7 +42,8 @@ inline UINT SysStringLen(BSTR text) {
 // Replaces *target with a new copy of text; FALSE on allocation failure.
 BOOL SysReAllocString(BSTR* target, const OLECHAR* text);
 
-// Number of BSTRs allocated and not yet freed in this process (the leak check reads it).
+// Number of BSTRs allocated and not yet freed in this process (the leak check reads it); freed
+// blocks kept for reuse do not count.
 long BstrLiveCount();
 
 // The text of a BSTR, null read as empty.

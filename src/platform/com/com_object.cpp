@@ -20,14 +20,6 @@ ComObjectBase::~ComObjectBase() {
   --liveObjects;
 }
 
-HRESULT ComObjectBase::DelegatingQueryInterface(REFIID riid, void** object) {
-  return ControllingUnknown()->QueryInterface(riid, object);
-}
-
-ULONG ComObjectBase::DelegatingAddRef() { return ControllingUnknown()->AddRef(); }
-
-ULONG ComObjectBase::DelegatingRelease() { return ControllingUnknown()->Release(); }
-
 HRESULT ComObjectBase::Inner::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
@@ -43,18 +35,12 @@ HRESULT ComObjectBase::Inner::QueryInterface(REFIID riid, void** object) {
   }
   if (!*object) return E_NOINTERFACE;
   // The interface's own AddRef goes to the controlling unknown; so does this one.
-  self->ControllingUnknown()->AddRef();
+  self->DelegatingAddRef();
   return S_OK;
 }
 
-ULONG ComObjectBase::Inner::AddRef() { return ++self->refs_; }
-
-ULONG ComObjectBase::Inner::Release() {
-  const ULONG remaining = --self->refs_;
-  if (remaining == 0) {
-    // A destructor that hands the object out and takes it back must not delete it twice.
-    self->refs_ = 1;
-    delete self;
-  }
-  return remaining;
+void ComObjectBase::Destroy() {
+  // A destructor that hands the object out and takes it back must not delete it twice.
+  refs_ = 1;
+  delete this;
 }

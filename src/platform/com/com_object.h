@@ -33,18 +33,31 @@ class ComObjectBase {
   // aggregates asks the inner unknown for it and releases the reference that call added.
   virtual HRESULT QueryOwnInterface(REFIID riid, void** object) = 0;
 
-  HRESULT DelegatingQueryInterface(REFIID riid, void** object);
-  ULONG DelegatingAddRef();
-  ULONG DelegatingRelease();
+  // Without an outer object these go straight to the inner unknown: it is a member of known
+  // type, so its calls are direct, and reference counting costs an increment.
+  HRESULT DelegatingQueryInterface(REFIID riid, void** object) {
+    return outer_ ? outer_->QueryInterface(riid, object) : inner_.QueryInterface(riid, object);
+  }
+  ULONG DelegatingAddRef() { return outer_ ? outer_->AddRef() : inner_.AddRef(); }
+  ULONG DelegatingRelease() { return outer_ ? outer_->Release() : inner_.Release(); }
 
  private:
+  template <class T, class... Args>
+  friend HRESULT CreateComObject(REFIID riid, void** object, Args&&... args);
+
   struct Inner final : IUnknown {
     ComObjectBase* self;
     explicit Inner(ComObjectBase* s) : self(s) {}
     HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    ULONG AddRef() override { return ++self->refs_; }
+    ULONG Release() override {
+      const ULONG remaining = --self->refs_;
+      if (remaining == 0) self->Destroy();
+      return remaining;
+    }
   };
+  void Destroy();
+
   Inner inner_{this};
   IUnknown* outer_;
   ULONG refs_ = 0;
@@ -68,9 +81,9 @@ HRESULT CreateComObject(REFIID riid, void** object, Args&&... args) {
   if (!object) return E_POINTER;
   *object = nullptr;
   T* created = new T(std::forward<Args>(args)...);
-  IUnknown* inner = created->NonDelegatingUnknown();
-  inner->AddRef();
-  HRESULT hr = inner->QueryInterface(riid, object);
-  inner->Release();
+  ComObjectBase::Inner& inner = static_cast<ComObjectBase*>(created)->inner_;
+  inner.AddRef();
+  HRESULT hr = inner.QueryInterface(riid, object);
+  inner.Release();
   return hr;
 }

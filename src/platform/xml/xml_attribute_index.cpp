@@ -23,34 +23,50 @@ bool TreeNameIs(const char* treeName, std::u16string_view ascii) {
 }  // namespace
 
 void AttributeIndex::Note(pugi::xml_node element) {
-  overflowing_ = false;
-  generation_ = appended_;
-  count_ = 0;
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-    if (count_ == kCapacity) {
-      overflowing_ = true;
-      return;
+  generation_ = changes_;
+  // Counted and marked in locals: the tree's calls in between would make every member be read
+  // and written again.
+  int count = 0;
+  std::array<uint64_t, 2> firsts{};
+  bool overflowing = false;
+  // A tree name is never empty and a null attribute's name is, so the name read first tells
+  // the end of the attributes without asking the attribute itself.
+  for (pugi::xml_attribute attribute = element.first_attribute();; attribute = attribute.next_attribute()) {
+    const char* name = attribute.name();
+    if (name[0] == '\0') break;
+    if (count == kCapacity) {
+      overflowing = true;
+      firsts = {~uint64_t{0}, ~uint64_t{0}};
+      break;
     }
-    attributes_[count_] = attribute;
-    names_[count_] = attribute.name();
-    firsts_[count_] = names_[count_][0];
-    ++count_;
+    names_[count] = name;
+    values_[count] = attribute.value();
+    // A first byte beyond ASCII needs no bit: RulesOut leaves such names to Find.
+    const auto first = static_cast<unsigned char>(name[0]);
+    if (first < 0x80) firsts[first / 64] |= uint64_t{1} << (first % 64);
+    ++count;
   }
+  count_ = count;
+  firsts_ = firsts;
+  overflowing_ = overflowing;
 }
 
-pugi::xml_attribute AttributeIndex::FindInNotes(pugi::xml_node element, std::u16string_view name) const {
-  if (!IsPlainAscii(name)) return FindInTree(element, name);
-  const char first = static_cast<char>(name[0]);
+const char* AttributeIndex::Find(pugi::xml_node element, std::u16string_view name) {
+  if (generation_ != changes_) Note(element);
+  if (overflowing_ || !IsPlainAscii(name)) return FindInTree(element, name);
   for (int i = 0; i < count_; ++i)
-    if (firsts_[i] == first && TreeNameIs(names_[i], name)) return attributes_[i];
-  return {};
+    if (TreeNameIs(names_[i], name)) return values_[i];
+  return nullptr;
 }
 
 // Names beyond ASCII (or holding a NUL) take the tree text conversion; a tree name is never
 // empty, so an empty name finds nothing either way.
-pugi::xml_attribute AttributeIndex::FindInTree(pugi::xml_node element, std::u16string_view name) {
-  if (!IsPlainAscii(name)) return element.attribute(Utf16ToTreeText(name).c_str());
+const char* AttributeIndex::FindInTree(pugi::xml_node element, std::u16string_view name) {
+  if (!IsPlainAscii(name)) {
+    const pugi::xml_attribute attribute = element.attribute(Utf16ToTreeText(name).c_str());
+    return attribute ? attribute.value() : nullptr;
+  }
   for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
-    if (TreeNameIs(attribute.name(), name)) return attribute;
-  return {};
+    if (TreeNameIs(attribute.name(), name)) return attribute.value();
+  return nullptr;
 }

@@ -9,38 +9,39 @@
 
 class AttributeIndex {
  public:
-  // The first attribute of the element with that name, or a null attribute. Inline for the
-  // common case, a name starting with a plain ASCII character: a name whose first byte no
-  // attribute's name starts with is absent, whatever follows it.
-  pugi::xml_attribute Find(pugi::xml_node element, std::u16string_view name) {
-    if (generation_ != appended_) Note(element);
-    if (overflowing_ || name.empty() || name[0] == u'\0' || name[0] >= 0x80) return FindInTree(element, name);
-    const char first = static_cast<char>(name[0]);
-    for (int i = 0; i < count_; ++i)
-      if (firsts_[i] == first) return FindInNotes(element, name);
-    return {};
+  // Whether the notes alone tell that the element has no attribute of that name: they are
+  // current and no noted name starts with the name's first character, a plain ASCII one.
+  // Inline: most names a reader asks for are absent, and this answers them.
+  bool RulesOut(std::u16string_view name) const {
+    const char16_t first = name.empty() ? u'\0' : name[0];
+    return generation_ == changes_ && first != u'\0' && first < 0x80 && !StartsANote(first);
   }
+  // The value of the first attribute of the element with that name, or null when it has none.
+  const char* Find(pugi::xml_node element, std::u16string_view name);
 
-  // Every attribute appended to any element of any tree passes here, so that notes taken
-  // before it are taken again.
-  static void NoteAppended() { ++appended_; }
+  // Every attribute appended to or set on any element of any tree passes here, so that notes
+  // taken before it are taken again: a set value may stand elsewhere in memory.
+  static void NoteChanged() { ++changes_; }
 
  private:
-  // Counts appended attributes across all trees; notes taken at another count are stale, and
+  // Counts attribute changes across all trees; notes taken at another count are stale, and
   // notes never taken stand at a count it never reaches. The DOM is used from one thread.
-  static inline uint64_t appended_ = 0;
+  static inline uint64_t changes_ = 0;
   static constexpr uint64_t kNeverNoted = UINT64_MAX;
   // Elements with more attributes are looked up in the tree each time.
   static constexpr int kCapacity = 6;
-  void Note(pugi::xml_node element);
-  pugi::xml_attribute FindInNotes(pugi::xml_node element, std::u16string_view name) const;
-  static pugi::xml_attribute FindInTree(pugi::xml_node element, std::u16string_view name);
 
-  // Each name's first byte is kept here, so that a lookup reads the tree only for the rare
-  // name that starts alike.
-  std::array<char, kCapacity> firsts_{};
-  std::array<const char*, kCapacity> names_{};
-  std::array<pugi::xml_attribute, kCapacity> attributes_;
+  bool StartsANote(char16_t ascii) const { return (firsts_[ascii / 64] >> (ascii % 64)) & 1; }
+  void Note(pugi::xml_node element);
+  static const char* FindInTree(pugi::xml_node element, std::u16string_view name);
+
+  // One bit per ASCII character that a noted name starts with (all of them when the element
+  // has too many attributes to note), so that a lookup reads the notes only for the rare name
+  // that starts alike.
+  std::array<uint64_t, 2> firsts_{};
+  // Left unset beyond count_.
+  std::array<const char*, kCapacity> names_;
+  std::array<const char*, kCapacity> values_;
   int count_ = 0;
   bool overflowing_ = false;
   uint64_t generation_ = kNeverNoted;

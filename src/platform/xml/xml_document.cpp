@@ -57,12 +57,12 @@ HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
     return E_INVALIDARG;
   std::optional<std::string> utf8;
   if (std::optional<std::string> bytes = ReadXmlSource(BstrView(name))) utf8 = DecodeXmlBytes(*bytes);
-  return ReplaceTree(utf8, isSuccessful);
+  return ReplaceTree(std::move(utf8), isSuccessful);
 }
 
-HRESULT XmlDocument::ReplaceTree(const std::optional<std::string>& utf8, VARIANT_BOOL* isSuccessful) {
+HRESULT XmlDocument::ReplaceTree(std::optional<std::string> utf8, VARIANT_BOOL* isSuccessful) {
   auto tree = std::make_shared<XmlTree>();
-  const bool parsed = utf8 && tree->Parse(*utf8);
+  const bool parsed = utf8 && tree->Parse(std::move(*utf8));
   core_.tree = std::move(tree);
   core_.node = core_.tree->Root();
   if (isSuccessful) *isSuccessful = parsed ? VARIANT_TRUE : VARIANT_FALSE;

@@ -35,7 +35,7 @@ class XmlDocument final : public XmlNode<IXMLDOMDocument> {
 
  private:
   // Puts a new tree from the UTF-8 text in place (an empty one for nothing) and answers the load.
-  HRESULT ReplaceTree(const std::optional<std::string>& utf8, VARIANT_BOOL* isSuccessful);
+  HRESULT ReplaceTree(std::optional<std::string> utf8, VARIANT_BOOL* isSuccessful);
 };
 
 // Enters the document class in the class table under its CLSID and ProgID; calling it again

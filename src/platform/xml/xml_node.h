@@ -4,6 +4,7 @@
 // IXMLDOMNode; asking a node for an interface of another kind answers E_NOINTERFACE. Two
 // objects may stand for the same node.
 #pragma once
+#include <cstddef>
 #include <utility>
 
 #include "platform/com/com_object.h"
@@ -72,6 +73,11 @@ class XmlTreeNode : public XmlNode<Interface> {
 class XmlElement final : public XmlTreeNode<IXMLDOMElement> {
  public:
   explicit XmlElement(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
+
+  // A reader makes and drops one element object per element it visits, so the memory of a
+  // dropped one is kept for the next (kReuseFreedBlocks).
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
 
   HRESULT get_tagName(BSTR* name) override { return core_.NodeName(name); }
   HRESULT getAttribute(BSTR name, VARIANT* value) override { return core_.GetAttribute(name, value, attributes_); }

@@ -228,15 +228,14 @@ HRESULT XmlNodeCore::SelectSingleNode(BSTR query, IXMLDOMNode** found) const {
   return WrapOrNothing(first, IXMLDOMNode::iid, reinterpret_cast<void**>(found));
 }
 
-HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const {
-  if (!value) return E_POINTER;
-  const pugi::xml_attribute attribute = index.Find(node, BstrView(name));
-  if (!attribute) {
+HRESULT XmlNodeCore::FindAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const {
+  const char* found = index.Find(node, BstrView(name));
+  if (!found) {
     value->vt = VT_NULL;
     return S_FALSE;
   }
   BSTR text = nullptr;
-  if (HRESULT hr = ReturnText(attribute.value(), &text); FAILED(hr)) return hr;
+  if (HRESULT hr = ReturnText(found, &text); FAILED(hr)) return hr;
   value->vt = VT_BSTR;
   value->bstrVal = text;
   return S_OK;
@@ -252,10 +251,8 @@ HRESULT XmlNodeCore::SetAttribute(BSTR name, const VARIANT& value) const {
   VariantClear(&text);
   pugi::xml_node element = node;
   pugi::xml_attribute attribute = element.attribute(treeName.c_str());
-  if (!attribute) {
-    attribute = element.append_attribute(treeName.c_str());
-    AttributeIndex::NoteAppended();
-  }
+  if (!attribute) attribute = element.append_attribute(treeName.c_str());
+  AttributeIndex::NoteChanged();
   return attribute && attribute.set_value(treeValue.c_str()) ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -38,7 +38,10 @@ struct XmlNodeCore {
   HRESULT SelectSingleNode(BSTR query, IXMLDOMNode** found) const;
 
   // The index holds what the element object noted of the attributes at an earlier lookup.
+  // Inline: a reader asks for absent attributes more often than for present ones.
   HRESULT GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const;
+  // GetAttribute for a name the notes do not rule out.
+  HRESULT FindAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const;
   HRESULT SetAttribute(BSTR name, const VARIANT& value) const;
   HRESULT ElementsByTagName(BSTR name, IXMLDOMNodeList** list) const;
   HRESULT Data(BSTR* data) const;
@@ -55,3 +58,12 @@ struct XmlNodeCore {
 
 // The text of a tree string as a new BSTR in *out; E_POINTER for a null out, E_OUTOFMEMORY.
 HRESULT ReturnText(std::string_view utf8, BSTR* out);
+
+inline HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const {
+  if (!value) return E_POINTER;
+  if (index.RulesOut(BstrView(name))) {
+    value->vt = VT_NULL;
+    return S_FALSE;
+  }
+  return FindAttribute(name, value, index);
+}

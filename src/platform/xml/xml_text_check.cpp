@@ -124,6 +124,7 @@ class XmlTextCheck {
   explicit XmlTextCheck(std::string_view text) : s_(text) {}
 
   bool Run() {
+    if (!EndsWithMarkup()) return false;
     while (pos_ < s_.size()) {
       const bool ok = s_[pos_] == '<' ? Markup() : CharacterData();
       if (!ok) return false;
@@ -133,6 +134,15 @@ class XmlTextCheck {
 
  private:
   bool At(std::string_view prefix) const { return s_.substr(pos_, prefix.size()) == prefix; }
+
+  // Every text that passes ends with markup, that is with ">", and at most blanks after it, so a
+  // text that does not is refused at once. In one that does, a scan inside a tag that stops at
+  // ">" (or at any byte but a blank) cannot run past the end and needs no bound.
+  bool EndsWithMarkup() const {
+    size_t end = s_.size();
+    while (end > 0 && IsBlank(s_[end - 1])) --end;
+    return end > 0 && s_[end - 1] == '>';
+  }
 
   // The first position from `at` on whose byte is of a class in `stops`, or the end. Runs are
   // mostly short names and numbers; four bytes a step test the end once for each four.
@@ -145,6 +155,16 @@ class XmlTextCheck {
     }
     while (at < s_.size() && !IsOfClass(s_[at], stops)) ++at;
     return at;
+  }
+
+  // SkipUntil inside a tag, for stops that hold ">" (see EndsWithMarkup).
+  size_t SkipInTagUntil(size_t at, ByteClass stops) const {
+    for (;; at += 4) {
+      if (IsOfClass(s_[at], stops)) return at;
+      if (IsOfClass(s_[at + 1], stops)) return at + 1;
+      if (IsOfClass(s_[at + 2], stops)) return at + 2;
+      if (IsOfClass(s_[at + 3], stops)) return at + 3;
+    }
   }
 
   // Whether a forbidden character starts at that position: the C0 controls but tab, LF and CR, and U+FFFE/U+FFFF
@@ -280,80 +300,98 @@ class XmlTextCheck {
     return true;
   }
 
-  void SkipBlanks() {
-    size_t at = pos_;
+  size_t SkipBlanks(size_t at) const {
     while (at < s_.size() && IsBlank(s_[at])) ++at;
-    pos_ = at;
+    return at;
   }
 
-  // "<name attributes>" or "<name attributes/>".
+  void SkipBlanks() { pos_ = SkipBlanks(pos_); }
+
+  // SkipBlanks inside a tag (see EndsWithMarkup).
+  size_t SkipBlanksInTag(size_t at) const {
+    while (IsBlank(s_[at])) ++at;
+    return at;
+  }
+
+  // "<name attributes>" or "<name attributes/>". The scan keeps its place in a local: this is
+  // the path nearly every byte of a content text takes.
   bool StartTag() {
     if (rootClosed_) return false;
     rootSeen_ = true;
-    pos_ = SkipUntil(pos_ + 1, kEndsTagName);
-    attributeNames_.clear();
-    attributeFirstBytes_ = 0;
-    attributeFirstByteRepeated_ = false;
+    const size_t attributesStart = SkipInTagUntil(pos_ + 1, kEndsTagName);
+    size_t at = attributesStart;
+    uint64_t firstBytes = 0;
+    bool firstByteRepeated = false;
     for (;;) {
-      SkipBlanks();
-      if (pos_ >= s_.size()) return false;
-      if (s_[pos_] == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '>') {
-        pos_ += 2;
+      at = SkipBlanksInTag(at);
+      if (s_[at] == '/' && s_[at + 1] == '>') {
+        pos_ = at + 2;
         if (depth_ == 0) rootClosed_ = true;
-        return NoRepeatedAttribute();
+        return !firstByteRepeated || NoRepeatedAttribute(attributesStart);
       }
-      if (s_[pos_] == '>') {
-        ++pos_;
+      if (s_[at] == '>') {
+        pos_ = at + 1;
         if (++depth_ > kMaxXmlDepth) return false;
-        return NoRepeatedAttribute();
+        return !firstByteRepeated || NoRepeatedAttribute(attributesStart);
       }
-      if (!Attribute()) return false;
+      // A name can only repeat where its first byte does, and in most tags the names all start
+      // differently, so names are compared only when a first byte repeats. A first byte is
+      // noted by its low six bits, which still tell all ASCII letters of both cases apart.
+      const uint64_t bit = uint64_t{1} << (static_cast<unsigned char>(s_[at]) & 63);
+      firstByteRepeated |= (firstBytes & bit) != 0;
+      firstBytes |= bit;
+      at = Attribute(at);
+      if (at == kFailed) return false;
     }
   }
 
-  bool Attribute() {
-    const size_t nameStart = pos_;
-    pos_ = SkipUntil(pos_, kEndsAttributeName);
-    if (pos_ == nameStart) return false;
-    NoteAttributeName(std::string_view(s_.data() + nameStart, pos_ - nameStart));
-    SkipBlanks();
-    if (pos_ >= s_.size() || s_[pos_] != '=') return false;
-    ++pos_;
-    SkipBlanks();
-    if (pos_ >= s_.size() || (s_[pos_] != '"' && s_[pos_] != '\'')) return false;
-    const char quote = s_[pos_++];
+  static constexpr size_t kFailed = std::string_view::npos;
+
+  // 'name = "value"' from `at`; answers the position after it, or kFailed. Most attributes have
+  // no blanks around "=", so those are looked for only when "=" or the quote is not there.
+  size_t Attribute(size_t at) {
+    const size_t nameStart = at;
+    at = SkipInTagUntil(at, kEndsAttributeName);
+    if (at == nameStart) return kFailed;
+    if (s_[at] != '=') at = SkipBlanksInTag(at);
+    if (s_[at] != '=') return kFailed;
+    ++at;
+    if (s_[at] != '"' && s_[at] != '\'') at = SkipBlanksInTag(at);
+    if (s_[at] != '"' && s_[at] != '\'') return kFailed;
+    const char quote = s_[at++];
     for (;;) {
-      pos_ = SkipUntil(pos_, kEndsValue);
-      if (pos_ >= s_.size()) return false;
-      const char c = s_[pos_];
-      if (c == quote) {
-        ++pos_;
-        return true;
-      }
-      if (c == '<') return false;
+      at = SkipUntil(at, kEndsValue);
+      if (at >= s_.size()) return kFailed;
+      const char c = s_[at];
+      if (c == quote) return at + 1;
+      if (c == '<') return kFailed;
       if (c == '&') {
-        if (!Reference()) return false;
+        pos_ = at;
+        if (!Reference()) return kFailed;
+        at = pos_;
         continue;
       }
-      if (ForbiddenCharAt(pos_)) return false;
-      ++pos_;  // the other quote, or 0xEF leading some other character
+      if (ForbiddenCharAt(at)) return kFailed;
+      ++at;  // the other quote, or 0xEF leading some other character
     }
   }
 
-  // A name can only repeat where its first byte does, and in most tags the names all start
-  // differently, so they are compared only when a first byte may repeat. A first byte is noted
-  // by its low six bits, which still tell all ASCII letters of both cases apart.
-  void NoteAttributeName(std::string_view name) {
-    const uint64_t bit = uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63);
-    attributeFirstByteRepeated_ |= (attributeFirstBytes_ & bit) != 0;
-    attributeFirstBytes_ |= bit;
-    attributeNames_.push_back(name);
-  }
-
-  bool NoRepeatedAttribute() {
-    if (!attributeFirstByteRepeated_) return true;
-    std::sort(attributeNames_.begin(), attributeNames_.end());
-    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) == attributeNames_.end();
+  // Whether the attribute names of a start tag that has passed the check, from `at` (just after
+  // its name) on, are all different. In such a tag a value ends at the first of its quotes,
+  // since no accepted reference holds a quote.
+  bool NoRepeatedAttribute(size_t at) const {
+    std::vector<std::string_view> names;
+    for (;;) {
+      at = SkipBlanksInTag(at);
+      if (s_[at] == '/' || s_[at] == '>') break;
+      const size_t nameStart = at;
+      at = SkipInTagUntil(at, kEndsAttributeName);
+      names.emplace_back(s_.data() + nameStart, at - nameStart);
+      const size_t open = s_.find_first_of("\"'", at);
+      at = s_.find(s_[open], open + 1) + 1;
+    }
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
   }
 
   std::string_view s_;
@@ -362,9 +400,6 @@ class XmlTextCheck {
   bool rootSeen_ = false;
   bool rootClosed_ = false;
   bool doctypeSeen_ = false;
-  std::vector<std::string_view> attributeNames_;  // of the start tag being read
-  uint64_t attributeFirstBytes_ = 0;
-  bool attributeFirstByteRepeated_ = false;
 };
 
 }  // namespace

@@ -37,11 +37,14 @@ pugi::xml_node XmlTree::DocumentElement() const {
   return found;
 }
 
-bool XmlTree::Parse(std::string_view utf8) {
+bool XmlTree::Parse(std::string utf8) {
   document_.reset();
   orphans_ = {};
-  if (!PassesXmlTextCheck(utf8)) return false;
-  if (document_.load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8)) return true;
+  text_ = std::move(utf8);
+  if (PassesXmlTextCheck(text_) &&
+      document_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_utf8))
+    return true;
   document_.reset();
+  std::string().swap(text_);  // an empty tree keeps no text
   return false;
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 
 class XmlTree {
@@ -25,32 +26,34 @@ class XmlTree {
 
   // Replaces the content with the parse of a UTF-8 text (any encoding declaration inside is
   // ignored); a text that does not parse leaves the tree empty. False in that case.
-  bool Parse(std::string_view utf8);
+  bool Parse(std::string utf8);
 
  private:
+  // The parsed text: pugixml parses it in place, and the names and values of the parsed nodes
+  // point into it, so it lives as long as the document.
+  std::string text_;
   pugi::xml_document document_;
   pugi::xml_node orphans_;
 };
 
 // Visits every node below start (start itself excluded) in document order, without recursion,
-// until visit answers false.
+// until visit answers false. pugixml's own walk steps from node to node inside the library; a
+// walk through first_child and next_sibling costs two library calls a node. Below the document
+// node the orphan holder must stay hidden, so there each visible child is walked on its own.
 template <class Visit>
 void ForEachDescendant(const XmlTree& tree, pugi::xml_node start, Visit visit) {
-  pugi::xml_node node = tree.FirstChild(start);
-  while (node) {
-    if (!visit(node)) return;
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
-    }
-    pugi::xml_node next = node.next_sibling();
-    while (!next) {
-      node = node.parent();
-      if (node == start) return;
-      next = node.next_sibling();
-    }
-    node = next;
+  struct Walker : pugi::xml_tree_walker {
+    explicit Walker(Visit& v) : visit(v) {}
+    bool for_each(pugi::xml_node& node) override { return visit(node); }
+    Visit& visit;
+  } walker(visit);
+  const pugi::xml_node first = tree.FirstChild(start);
+  if (first == start.first_child()) {
+    start.traverse(walker);
+    return;
   }
+  for (pugi::xml_node child = first; child; child = child.next_sibling())
+    if (!visit(child) || !child.traverse(walker)) return;
 }
 
 // Visits the children of node in order until visit answers false.
