@@ -89,7 +89,7 @@ Cell& Cell::operator=(const Cell& other) {
   isNull_ = other.isNull_;
   readOnly_ = other.readOnly_;
   emptySlot_ = other.emptySlot_;
-  format_ = other.format_ ? std::make_unique<FormatInfo>(*other.format_) : nullptr;
+  format_ = other.format_;
 
   std::unique_ptr<Painter> painter;
   if (other.GetPainter()) {
@@ -135,8 +135,8 @@ void Cell::Init(Row* row, Column* column) {
   type_ = row->GetType();
   if (column->GetType() != kTypeNone) type_ = column->GetType();
 
-  bstr_t editMask = row->GetEditMask();
-  if (!column->GetEditMask().empty()) editMask = column->GetEditMask();
+  bstr_t editMask = column->GetEditMask();
+  if (editMask.empty()) editMask = row->GetEditMask();
   SetEditMask(editMask);
 
   if (type_ == kTypeNone) type_ = kTypeNumeric;
@@ -147,10 +147,11 @@ void Cell::Init(Row* row, Column* column) {
   decimals_ = column->GetDecimals();
   if (row->GetDecimals() > -1) decimals_ = row->GetDecimals();
 
-  bstr_t defaultValue = column->GetDefaultValue();
-  if (!row->GetDefaultValue().empty()) defaultValue = row->GetDefaultValue();
+  bstr_t defaultValue = row->GetDefaultValue();
+  if (defaultValue.empty()) defaultValue = column->GetDefaultValue();
+  // The default value lives in the extras: a cell without them has none to store.
   if (extras_ || !defaultValue.empty()) MutableExtras().settings.defaultValue = defaultValue;
-  StoreDefaultValue();
+  if (extras_) StoreDefaultValue();
 
   formula_ = column->GetFormula();
   if (!row->GetFormula().empty()) {
@@ -167,9 +168,9 @@ void Cell::Init(Row* row, Column* column) {
   if (row->GetPainter()) SetPainter(row->GetPainter()->Clone());
 
   if (column->GetFormat()) {
-    format_ = std::make_unique<FormatInfo>(*column->GetFormat());
+    format_.reset(std::make_unique<FormatInfo>(*column->GetFormat()));
   } else if (row->GetFormat()) {
-    format_ = std::make_unique<FormatInfo>(*row->GetFormat());
+    format_.reset(std::make_unique<FormatInfo>(*row->GetFormat()));
   }
 
   if (column->GetAlignment() != kAlignGeneral) alignment_ = column->GetAlignment();
@@ -362,7 +363,7 @@ void Cell::AddMemberValue(const bstr_t& value) { MutableExtras().settings.member
 
 const std::vector<bstr_t>* Cell::GetMemberValues() const { return extras_ ? &extras_->settings.memberValues : nullptr; }
 
-void Cell::SetFormat(std::unique_ptr<FormatInfo> format) { format_ = std::move(format); }
+void Cell::SetFormat(std::unique_ptr<FormatInfo> format) { format_.reset(std::move(format)); }
 
 void Cell::AddHyperlink(const Hyperlink& link) { MutableExtras().settings.hyperlinks.push_back(link); }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/format_info.h"
 #include "model/key_constants.h"
 #include "platform/com/bstr.h"
 #include "platform/com/types.h"
@@ -25,7 +26,6 @@
 class Workpaper;
 class Row;
 class Column;
-class FormatInfo;
 class Painter;
 struct Hyperlink;
 struct IXMLDOMElement;
@@ -121,8 +121,13 @@ class Cell final {
   Workpaper* GetOwner() const { return owner_; }
 
   // --- Format, hyperlinks, painting ---
+  // The cell's own format, null without one; a shared format is copied into the cell first.
   FormatInfo* GetFormat() const { return format_.get(); }
+  bool HasFormat() const { return static_cast<bool>(format_); }
   void SetFormat(std::unique_ptr<FormatInfo> format);
+  // Holds a format that outlives every cell and never changes, without a copy of its own
+  // until GetFormat asks for one.
+  void ShareFormat(const FormatInfo& lasting) { format_.Share(lasting); }
   void AddHyperlink(const Hyperlink& link);
   LONG GetNumLinks() const;
   bool HasLinks() const { return GetNumLinks() > 0; }
@@ -206,6 +211,7 @@ class Cell final {
   bool isNull_ : 1 = false;
   bool readOnly_ : 1 = false;
   bool emptySlot_ : 1 = false;
-  std::unique_ptr<FormatInfo> format_;
+  // Mutable: GetFormat makes a shared format the cell's own.
+  mutable CellFormat format_;
   std::unique_ptr<Extras> extras_;
 };

@@ -63,12 +63,6 @@ void CellStore::Clear() {
 
 CellStore::iterator CellStore::begin() const { return iterator(cells_.get(), this); }
 
-CellStore::iterator CellStore::find(LONG gridRow, LONG gridCol) const {
-  if (!Contains(gridRow, gridCol)) return end();
-  const int64_t index = Index(gridRow, gridCol);
-  return IsStored(index) ? iterator(cells_.get() + index, this) : end();
-}
-
 CellStore::iterator CellStore::insert(const Cell& cell) {
   Cell& slot = MarkedSlot(Index(cell.GetGridRow(), cell.GetGridCol()));
   slot = cell;
@@ -81,7 +75,7 @@ CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* ow
   // A constructor that raises leaves the slot without a Cell and its bit clear.
   Cell* slot = new (cells_.get() + index) Cell(gridRow, gridCol, owner);
   Mark(index);
-  return iterator(slot, this);
+  return iterator(slot, this, iterator::Exact{});
 }
 
 Cell& CellStore::SlotFor(const Row& row, const Column& column) {

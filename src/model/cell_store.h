@@ -33,8 +33,11 @@ class CellStore {
 
    private:
     friend class CellStore;
+    struct Exact {};
     // Stands on the slot when it is stored, the end slot or null; else on the next stored.
     iterator(Cell* slot, const CellStore* store);
+    // Stands on that very slot: one known to be stored, or the end slot.
+    iterator(Cell* slot, const CellStore* store, Exact) : current_(slot), store_(store) {}
     Cell* current_ = nullptr;
     const CellStore* store_ = nullptr;
   };
@@ -50,10 +53,15 @@ class CellStore {
   void Clear();
 
   iterator begin() const;
-  iterator end() const { return iterator(endSlot_, this); }
+  iterator end() const { return iterator(endSlot_, this, iterator::Exact{}); }
   // The stored cell at the key's grid position (nothing else of the key counts), or end.
   iterator find(const Cell& key) const { return find(key.GetGridRow(), key.GetGridCol()); }
-  iterator find(LONG gridRow, LONG gridCol) const;
+  // Inline: the display looks up every cell that a formula names.
+  iterator find(LONG gridRow, LONG gridCol) const {
+    if (!Contains(gridRow, gridCol)) return end();
+    const int64_t index = Index(gridRow, gridCol);
+    return IsStored(index) ? iterator(cells_.get() + index, this, iterator::Exact{}) : end();
+  }
   // Assigns the cell over the slot of its grid position, which must lie inside the store.
   iterator insert(const Cell& cell);
   // What insert(Cell(gridRow, gridCol, owner)) does. A slot never handed out holds no Cell, so

@@ -38,6 +38,14 @@ bool CarriesDefaults(const Row& row) {
          !row.GetDefaultValue().empty();
 }
 
+// Whether some row takes its cells' decimals and format from a parent row: without one the
+// outline pass has nothing to do.
+bool HasOutlineChild(const std::vector<std::unique_ptr<Row>>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const std::unique_ptr<Row>& row) {
+    return row && row->HasOutlineParent() && row->GetOutlineParent();
+  });
+}
+
 // The VARIANT conversions of attribute texts: a text they do not take, the empty one
 // included, raises the conversion's ComError.
 LONG ToLong(std::u16string_view text) {
@@ -49,11 +57,19 @@ LONG ToLong(std::u16string_view text) {
 LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
 
 // An attribute that is only ever a number (R, C): converted from the text as the DOM hands it
-// over, without a bstr_t of its own; any case but a text is left to GetAttribute.
+// over, which is freed before a failed conversion raises; any case but a text is left to
+// GetAttribute.
 LONG LongAttribute(IXMLDOMElement* element, const bstr_t& name) {
-  variant_t value;
-  if (element && SUCCEEDED(element->getAttribute(name.raw(), value.put())) && value.vt == VT_BSTR)
-    return ToLong(BstrView(value.bstrVal));
+  VARIANT value;
+  VariantInit(&value);
+  if (element && SUCCEEDED(element->getAttribute(name.raw(), &value)) && value.vt == VT_BSTR) {
+    LONG number = 0;
+    const HRESULT converted = VarI4FromStr(BstrView(value.bstrVal), &number);
+    SysFreeString(value.bstrVal);
+    ThrowIfFailed(converted);
+    return number;
+  }
+  VariantClear(&value);
   return ToLong(GetAttribute(element, name));
 }
 
@@ -109,17 +125,24 @@ void ApplyDefaultAlignment(Cell& cell) {
   if (type == kTypeCheckBox) cell.SetAlignment(names[kAlignCenterCenter]);
 }
 
+// The format of a back colour alone that a cell without one gets: one for read-only cells and
+// one for editable ones, each shared by all such cells.
+const FormatInfo& BackColourOnly(bool readOnly) {
+  static const FormatInfo locked(bstr_t(), bstr_t(), Keys().lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
+  static const FormatInfo editable(bstr_t(), bstr_t(), kEditableBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
+  return readOnly ? locked : editable;
+}
+
 // A read-only cell keeps the back colour of its column's or row's format; an editable one
 // shows white. readOnly is the flag as E left it: a check-box value that made the cell
 // read-only since does not count.
 void ApplyFormat(Cell& cell, bool readOnly, IXMLDOMElement* fi, IGridControl& grid) {
   if (fi) {
     cell.SetFormat(std::make_unique<FormatInfo>(fi));
-  } else if (!cell.GetFormat()) {
+  } else if (!cell.HasFormat()) {
     // A fresh format holds the back colour alone; it goes to the grid as the number it stands
     // for, as applying the format would put it.
-    const bstr_t& back = readOnly ? Keys().lockedBackColor : kEditableBackColor;
-    cell.SetFormat(std::make_unique<FormatInfo>(bstr_t(), bstr_t(), back, bstr_t(), bstr_t(), bstr_t(), bstr_t()));
+    cell.ShareFormat(BackColourOnly(readOnly));
     static const variant_t lockedBack(ToLong(Keys().lockedBackColor));
     static const variant_t editableBack(ToLong(kEditableBackColor));
     const variant_t row(cell.GetGridRow()), col(cell.GetGridCol());
@@ -170,6 +193,7 @@ void Workpaper::LoadCells(IXMLDOMElement* g) {
 
   // Outline pass. Parent rows stand above their children, so in store order a parent row's
   // cells have taken their own parent's decimals and format before their children copy them.
+  if (!HasOutlineChild(rowsByNumber_)) return;
   IGridControl& grid = Grid();
   for (Cell& cell : cells_) {
     const Row* row = RowByNumber(cell.GetGXRow());

@@ -47,16 +47,11 @@ LONG ParseCode(const bstr_t& text, std::span<const bstr_t> names, LONG none) {
 
 }  // namespace
 
-bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name) {
-  if (!element) return bstr_t();
-  VARIANT value;
-  VariantInit(&value);
-  if (FAILED(element->getAttribute(name.raw(), &value))) {
+bstr_t content_xml_detail::UncommonAttribute(HRESULT answer, VARIANT& value) {
+  if (FAILED(answer)) {
     VariantClear(&value);
     return bstr_t();
   }
-  if (value.vt == VT_BSTR) return bstr_t::Attach(value.bstrVal);  // the common case: no copy
-  if (value.vt == VT_NULL) return bstr_t();  // absent: nothing to clear
   bstr_t text;
   if (value.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&value, &value, 0, VT_BSTR))) {
     text = bstr_t::Attach(value.bstrVal);

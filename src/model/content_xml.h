@@ -11,9 +11,12 @@
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/types.h"
+#include "platform/com/variant.h"
 #include "platform/xml/xml_dom.h"
 
-bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name);
+// Inline (below) for its common answers, a text or nothing: the loader asks every cell element
+// for some ten attributes, most of them absent.
+inline bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name);
 // The first child element of that name, or null.
 ComPtr<IXMLDOMElement> GetChildElement(IXMLDOMElement* element, const bstr_t& name);
 // The child elements of that name in document order (possibly an empty list).
@@ -24,6 +27,22 @@ bstr_t GetElementText(IXMLDOMElement* element);
 // readers leave the child lookups out.
 bool HasChildNodes(IXMLDOMElement* element);
 
+namespace content_xml_detail {
+// GetAttribute's answer for a failed DOM call or a value neither a text nor absent; clears the
+// value.
+bstr_t UncommonAttribute(HRESULT answer, VARIANT& value);
+}  // namespace content_xml_detail
+
+inline bstr_t GetAttribute(IXMLDOMElement* element, const bstr_t& name) {
+  if (!element) return bstr_t();
+  VARIANT value;
+  VariantInit(&value);
+  const HRESULT answer = element->getAttribute(name.raw(), &value);
+  // A text is handed over without a copy; an absent attribute leaves nothing to clear.
+  if (SUCCEEDED(answer) && value.vt == VT_BSTR) return bstr_t::Attach(value.bstrVal);
+  if (SUCCEEDED(answer) && value.vt == VT_NULL) return bstr_t();
+  return content_xml_detail::UncommonAttribute(answer, value);
+}
 inline bstr_t GetAttribute(const ComPtr<IXMLDOMElement>& element, const bstr_t& name) {
   return GetAttribute(element.get(), name);
 }

@@ -106,3 +106,20 @@ void FormatInfo::ApplyToGrid(IGridControl& grid) const {
   if (!B.empty()) grid.PutGridFontBold(flag(B));
   if (!U.empty()) grid.PutGridFontUnderline(flag(U));
 }
+
+CellFormat& CellFormat::operator=(const CellFormat& other) {
+  if (this == &other) return *this;
+  if (other.bits_ & kShared) {
+    Share(*other.Held());
+  } else {
+    reset(other.bits_ ? std::make_unique<FormatInfo>(*other.Held()) : nullptr);
+  }
+  return *this;
+}
+
+void CellFormat::reset(std::unique_ptr<FormatInfo> format) {
+  delete Owned();
+  bits_ = reinterpret_cast<uintptr_t>(format.release());
+}
+
+void CellFormat::MakeOwn() { bits_ = reinterpret_cast<uintptr_t>(new FormatInfo(*Held())); }

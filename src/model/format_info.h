@@ -6,6 +6,9 @@
 // converted when applied, through the VARIANT conversion: a text it rejects raises ComError
 // there, after the members before it have been applied.
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "hosted/grid/grid_control.h"
 #include "platform/com/bstr.h"
 #include "platform/com/types.h"
@@ -42,3 +45,38 @@ class FormatInfo {
   bstr_t B;   // bold
   bstr_t U;   // underline
 };
+
+// The format a cell holds: none, its own, or a shared one that outlives every holder and is
+// never changed. The loader gives most cells a format of a back colour alone, one of two
+// texts; sharing those spares an allocation per cell. Whoever asks for the format itself (get)
+// is handed the holder's own copy first, so the sharing shows nowhere.
+class CellFormat {
+ public:
+  CellFormat() = default;
+  ~CellFormat() { delete Owned(); }
+  CellFormat(const CellFormat&) = delete;
+  // Copies the other's own format; a shared one is shared again.
+  CellFormat& operator=(const CellFormat& other);
+
+  explicit operator bool() const { return bits_ != 0; }
+  // Null without a format.
+  FormatInfo* get() {
+    if (bits_ & kShared) MakeOwn();
+    return reinterpret_cast<FormatInfo*>(bits_);
+  }
+  void reset(std::unique_ptr<FormatInfo> format = nullptr);
+  void Share(const FormatInfo& lasting) {
+    delete Owned();
+    bits_ = reinterpret_cast<uintptr_t>(&lasting) | kShared;
+  }
+
+ private:
+  // Bit 0 marks a shared format: a FormatInfo's alignment keeps it clear in every address.
+  static constexpr uintptr_t kShared = 1;
+  FormatInfo* Owned() const { return bits_ & kShared ? nullptr : reinterpret_cast<FormatInfo*>(bits_); }
+  const FormatInfo* Held() const { return reinterpret_cast<const FormatInfo*>(bits_ & ~kShared); }
+  void MakeOwn();
+
+  uintptr_t bits_ = 0;
+};
+static_assert(alignof(FormatInfo) >= 2, "CellFormat marks a shared format in bit 0 of its address");

@@ -35,10 +35,13 @@ IGridControl& Workpaper::Grid() const {
 
 void Workpaper::SetGrid(ComPtr<IGridControl> grid) { grid_ = std::move(grid); }
 
-Row* Workpaper::RowAtGridRow(LONG gridRow) const { return RowByNumber(NumberAt(rowNumbersByGridRow_, gridRow)); }
+// Every new cell looks up its Row and Column: through the tables themselves, not another call.
+Row* Workpaper::RowAtGridRow(LONG gridRow) const {
+  return ByNumber(rowsByNumber_, NumberAt(rowNumbersByGridRow_, gridRow));
+}
 
 Column* Workpaper::ColumnAtGridCol(LONG gridCol) const {
-  return ColumnByNumber(NumberAt(columnNumbersByGridCol_, gridCol));
+  return ByNumber(columnsByNumber_, NumberAt(columnNumbersByGridCol_, gridCol));
 }
 
 Row* Workpaper::RowByNumber(LONG number) const { return ByNumber(rowsByNumber_, number); }
@@ -67,8 +70,8 @@ CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
 }
 
 CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
-  const Row* rowObject = RowByNumber(row);
-  const Column* columnObject = ColumnByNumber(col);
+  const Row* rowObject = ByNumber(rowsByNumber_, row);
+  const Column* columnObject = ByNumber(columnsByNumber_, col);
   if (!rowObject || !columnObject) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
   }

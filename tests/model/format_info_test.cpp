@@ -216,4 +216,30 @@ TEST_F(FormatApply, GridWideFontAndColours) {
   EXPECT_EQ(grid_->GetGridFontName().str(), u"Courier");
 }
 
+TEST(CellFormat, ASharedFormatIsCopiedBeforeAnyoneCanChangeIt) {
+  const FormatInfo lasting(u"", u"", u"255", u"", u"", u"", u"");
+  CellFormat first;
+  CellFormat second;
+  first.Share(lasting);
+  second = first;
+  ASSERT_TRUE(first);
+  FormatInfo* own = first.get();
+  ASSERT_NE(own, &lasting);
+  own->BC = bstr_t(u"1");
+  EXPECT_EQ(first.get(), own) << "made its own once";
+  EXPECT_EQ(lasting.BC, u"255");
+  ASSERT_NE(second.get(), &lasting);
+  EXPECT_EQ(second.get()->BC, u"255");
+
+  // An own format is copied, none empties the holder, and a shared one replaces an own one.
+  second = first;
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(second.get()->BC, u"1");
+  second = CellFormat();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(second.get(), nullptr);
+  first.Share(lasting);
+  EXPECT_EQ(first.get()->BC, u"255");
+}
+
 }  // namespace

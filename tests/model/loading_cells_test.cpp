@@ -238,6 +238,24 @@ TEST_F(CellsLoading, TheBackColourFollowsTheCellsReadOnlyFlag) {
   EXPECT_TRUE(At(0, 0)->IsReadOnly());
 }
 
+// Cells without a format of their own start from the same back colour; changing one cell's
+// format leaves the others and the next load as they were.
+TEST_F(CellsLoading, TheFreshFormatsOfCellsStayApart) {
+  const char16_t* cells = u"<CL R='0' C='0'/><CL R='1' C='0'/><CL R='0' C='1' E='0'/><CL R='1' C='1' E='0'/>";
+  ASSERT_EQ(Hr{LoadCells(u"<C N='0'/><C N='1'/>", cells)}, Hr{S_OK});
+  FormatInfo* changed = At(0, 0)->GetFormat();
+  ASSERT_NE(changed, nullptr);
+  EXPECT_NE(changed, At(1, 0)->GetFormat());
+  changed->BC = bstr_t(u"255");
+  At(0, 1)->GetFormat()->BC = bstr_t(u"1");
+  EXPECT_EQ(At(1, 0)->GetFormat()->BC, u"16777215");
+  EXPECT_EQ(At(1, 1)->GetFormat()->BC, u"13434879");
+
+  ASSERT_EQ(Hr{LoadCells(u"<C N='0'/><C N='1'/>", cells)}, Hr{S_OK});
+  EXPECT_EQ(At(0, 0)->GetFormat()->BC, u"16777215");
+  EXPECT_EQ(At(0, 1)->GetFormat()->BC, u"13434879");
+}
+
 TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
   ASSERT_EQ(Hr{LoadCells(u"<C N='0' D='Numeric'/>",
                          u"<CL R='0' C='0' V='5' E='0' M='1+1'/><CL R='0' C='0' DE='3'/>")},
