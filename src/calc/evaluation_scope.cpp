@@ -34,15 +34,25 @@ class FormulaUnderEvaluation {
   int64_t slot_ = -1;
 };
 
-bool HasLowerCaseLetter(std::u16string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
+// The formula as a C string reads it: up to its first NUL.
+std::u16string_view UpToNul(std::u16string_view formula) { return formula.substr(0, formula.find(u'\0')); }
+
+// UpToNul of the formula, and whether that holds an ASCII lower-case letter, in one pass.
+std::u16string_view UpToNul(std::u16string_view formula, bool& lowerCase) {
+  lowerCase = false;
+  for (size_t i = 0; i < formula.size(); ++i) {
+    const char16_t c = formula[i];
+    if (c == u'\0') return formula.substr(0, i);
+    lowerCase = lowerCase || (c >= u'a' && c <= u'z');
+  }
+  return formula;
 }
 
 }  // namespace
 
 FormulaValue EvaluationScope::ValueFor(const Cell& cell, std::u16string_view formula) {
-  formula = formula.substr(0, formula.find(u'\0'));
   if (cache_) return EvaluateWithCache(cell, formula);
+  formula = UpToNul(formula);
   if (underEvaluation_.empty()) {
     FormulaUnderEvaluation entered(underEvaluation_, cell);
     return FormulaEvaluator(cell, *this).Evaluate(formula);
@@ -78,7 +88,8 @@ bool EvaluationScope::EnterNesting() {
 }
 
 // The walk of the uncached ValueFor, with each formula's result taken from the cache when
-// it is kept there and kept there when it was computed; see formula_result_cache.h.
+// it is kept there and kept there when it was computed; see formula_result_cache.h. A kept
+// result needs no look at the formula's text.
 FormulaValue EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
   const bool referenced = !underEvaluation_.empty();
   const int64_t slot = cache_->SlotOf(cell);
@@ -97,7 +108,8 @@ FormulaValue EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string
 
   const int start = nesting_;
   const int outerPeak = std::exchange(peak_, start);
-  const bool lowerCase = HasLowerCaseLetter(formula);
+  bool lowerCase = false;
+  formula = UpToNul(formula, lowerCase);
   const bool outerLowerCase = std::exchange(readLowerCase_, lowerCase);
   FormulaValue result;
   {

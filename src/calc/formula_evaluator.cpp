@@ -37,6 +37,21 @@ size_t SkipBlanks(std::u16string_view text, size_t position) {
   return position;
 }
 
+enum class Function { kNone, kRow, kCol, kCell, kSum };
+
+// The function a call's first three characters name ("CEL" for CELL), compared character by
+// character: every formula cell names one at each display.
+Function FunctionNamed(std::u16string_view name) {
+  const auto is = [name](const char16_t(&expected)[4]) {
+    return name.size() == 3 && name[0] == expected[0] && name[1] == expected[1] && name[2] == expected[2];
+  };
+  if (is(u"SUM")) return Function::kSum;
+  if (is(u"COL")) return Function::kCol;
+  if (is(u"ROW")) return Function::kRow;
+  if (is(u"CEL")) return Function::kCell;
+  return Function::kNone;
+}
+
 // "CLEAR" in any letter case stands for no formula, as the display treats it.
 bool HasFormula(const Cell& cell) {
   const std::u16string_view formula = cell.GetFormula().view();
@@ -177,22 +192,21 @@ FormulaValue FormulaEvaluator::ApplyOperator(char16_t op, double left, double ri
 }
 
 FormulaValue FormulaEvaluator::EvaluateFunction(std::u16string_view call) {
-  const std::u16string_view name = call.substr(0, 3);
+  const Function function = FunctionNamed(call.substr(0, 3));
+  if (function == Function::kNone) return {};
   size_t open = 3;
-  if (name == u"CEL") {
-    if (call.substr(3, 2) != u"L(") return Error();
+  if (function == Function::kCell) {
+    if (call.size() < 5 || call[3] != u'L' || call[4] != u'(') return Error();
     open = 4;
-  } else if (name == u"ROW" || name == u"COL" || name == u"SUM") {
-    if (call.substr(3, 1) != u"(") return Error();
-  } else {
-    return {};
+  } else if (call.size() < 4 || call[3] != u'(') {
+    return Error();
   }
   // The call text ends with its ")".
   const std::u16string_view argument = call.substr(open + 1, call.size() - open - 2);
   if (argument.size() > kMaxArgumentLength) return Error();
 
-  if (name == u"SUM") return EvaluateSum(argument);
-  if (name == u"CEL") {
+  if (function == Function::kSum) return EvaluateSum(argument);
+  if (function == Function::kCell) {
     const size_t comma = argument.find(u',');
     LONG row = 0;
     LONG col = 0;
@@ -204,7 +218,8 @@ FormulaValue FormulaEvaluator::EvaluateFunction(std::u16string_view call) {
   }
   LONG number = 0;
   if (!ParseWholeNumber(argument, number)) return Error();
-  return name == u"ROW" ? ReferencedValue(number, cell_.GetGXCol()) : ReferencedValue(cell_.GetGXRow(), number);
+  return function == Function::kRow ? ReferencedValue(number, cell_.GetGXCol())
+                                    : ReferencedValue(cell_.GetGXRow(), number);
 }
 
 // SUM(start:count) adds count cells from start: across the evaluating cell's model row for a
@@ -238,6 +253,7 @@ FormulaValue FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
   const Column* sharedColumn = acrossColumns ? nullptr : owner->ColumnByNumber(cell_.GetGXCol());
   if (!sharedRow && !sharedColumn) return {};  // no addend exists
 
+  const NumberTextReader reader;
   double sum = 0.0;
   bool anyValue = false;
   for (LONG k = start; k < start + count; ++k) {
@@ -254,11 +270,11 @@ FormulaValue FormulaEvaluator::EvaluateSum(std::u16string_view argument) {
       sum += result.Reading();
       anyValue = true;
     } else if (addend->HasNumber()) {
-      sum += NumberTextReading(addend->GetNumber());
+      sum += reader.Reading(addend->GetNumber());
       anyValue = true;
     } else {
       // A calculated value of 0 that is set counts; one that is not set is missing.
-      sum += NumberTextReading(addend->GetCalcValue());
+      sum += reader.Reading(addend->GetCalcValue());
       anyValue = anyValue || addend->HasCalcValue();
     }
   }

@@ -20,8 +20,6 @@
 // plain road.
 #include "calc/narrow_number_text.h"
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -31,11 +29,7 @@
 
 namespace {
 
-constexpr int kMaxScale = 15;
 constexpr int kMaxShortDigits = 15;
-constexpr double kDigitLimit = 1e15;  // a whole number below it has at most 15 digits
-constexpr double kPowersOfTen[kMaxScale + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // |value| = digits x 10^-scale, as the nearest double to that decimal.
 struct ShortDecimal {
@@ -43,57 +37,25 @@ struct ShortDecimal {
   int scale;
 };
 
-// The candidate for the digits at a scale: |value| x 10^scale rounded to a whole number. Any
-// whole number will do, as the division by 10^scale decides. The callers keep the product
-// below 10^17, so the signed conversion, a single instruction, serves.
-double Candidate(double magnitude, int scale) {
-  return static_cast<double>(static_cast<int64_t>(magnitude * kPowersOfTen[scale] + 0.5));
-}
-
-// Zero, infinities, NaN, magnitudes of 10^15 and more and other decimal separators are never
-// short.
-bool MayBeShort(double magnitude) {
-  return magnitude > 0.0 && magnitude < kDigitLimit && CurrentNumberLocale().decimal == u'.';
-}
+bool IsPointDecimal() { return CurrentNumberLocale().decimal == u'.'; }
 
 // True when value is the double nearest to a non-zero decimal of at most 15 significant
-// digits and at most 15 decimals, and "." is the decimal separator. The scale found is the
-// smallest, so the digits end in a zero only at scale 0.
+// digits and at most 15 decimals, and "." is the decimal separator: what IsShortDecimal
+// tells, with the decimal found. The scale found is the smallest, so the digits end in a zero
+// only at scale 0.
 bool FindShortDecimal(double value, ShortDecimal& out) {
   const double magnitude = std::fabs(value);
-  if (!MayBeShort(magnitude)) return false;
+  if (!MayBeShort(magnitude) || !IsPointDecimal()) return false;
   // Each product is below 10^16, the one before it below 10^15.
-  for (int scale = 0; scale <= kMaxScale; ++scale) {
-    const double digits = Candidate(magnitude, scale);
-    if (!(digits < kDigitLimit)) return false;  // more scale only means more digits
-    if (digits / kPowersOfTen[scale] == magnitude) {
+  for (int scale = 0; scale <= kMaxShortScale; ++scale) {
+    const double digits = ShortCandidate(magnitude, scale);
+    if (!(digits < kShortDigitLimit)) return false;  // more scale only means more digits
+    if (digits / kShortPowersOfTen[scale] == magnitude) {
       out = {static_cast<uint64_t>(digits), scale};
       return true;
     }
   }
   return false;
-}
-
-// What FindShortDecimal answers, from one scale: the largest whose candidate stays below 10^15.
-// Candidates grow with the scale, so FindShortDecimal reaches that scale unless it succeeds
-// sooner. When it succeeds at scale k, D x 10^j is a whole number for every scale j from k on,
-// and |x| x 10^j as computed lies within 2^-52 of it relatively. At the largest scale D x 10^j
-// is therefore below 10^15 (else the candidate would not be), the computed product lies within
-// 0.25 of it, the candidate is D x 10^j itself, and the division gives |x| again.
-bool IsShortDecimal(double value) {
-  const double magnitude = std::fabs(value);
-  if (!MayBeShort(magnitude)) return false;
-  // floor(log2 magnitude) x log10(2), rounded down, is floor(log10 magnitude) or one less, so
-  // the largest scale is this one or one or two below it (the product stays below 10^17).
-  // Below 1 it is 15.
-  const int binaryExponent = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
-  int scale = std::min(kMaxScale, 14 - ((binaryExponent * 78913) >> 18));
-  double digits = Candidate(magnitude, scale);
-  while (!(digits < kDigitLimit)) {
-    if (--scale < 0) return false;
-    digits = Candidate(magnitude, scale);
-  }
-  return digits / kPowersOfTen[scale] == magnitude;
 }
 
 // The number of decimal digits of a whole number from 1 to 10^15 - 1.
@@ -181,9 +143,11 @@ std::string NarrowNumberText(double value) {
   return std::string(text, WriteNarrowNumberText(value, text));
 }
 
-double NumberTextReading(double value) {
-  if (value == 0.0) return 0.0;  // "0" for either sign
-  if (IsShortDecimal(value)) return value;
+double NumberTextReading(double value) { return NumberTextReader().Reading(value); }
+
+NumberTextReader::NumberTextReader() : pointDecimal_(IsPointDecimal()) {}
+
+double NumberTextReader::PlainReading(double value) {
   char text[kNumberTextCapacity];
   return CrtStrtod(std::string_view(text, WritePlainNumberText(value, text)));
 }
@@ -207,6 +171,6 @@ double ReadNarrowNumberText(std::string_view text) {
     }
   }
   if (count == 0) return CrtStrtod(text);
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[scale];
+  const double magnitude = static_cast<double>(digits) / kShortPowersOfTen[scale];
   return negative ? -magnitude : magnitude;
 }

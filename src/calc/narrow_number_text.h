@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/short_decimal.h"
 #include "platform/com/number_text.h"
 
 // out must hold kNumberTextCapacity characters; answers the length written.
@@ -21,6 +22,23 @@ std::string NarrowNumberText(double value);
 // on as text. Zero of either sign reads back as +0, a 16- or 17-digit value as its 15-digit
 // rounding, an infinity or NaN (whose text has no digits) as 0.
 double NumberTextReading(double value);
+
+// NumberTextReading of a run of values, such as SUM's addends, under the locale current when
+// the reader is made: the locale is asked once for the run, and the short road is inline.
+class NumberTextReader {
+ public:
+  NumberTextReader();
+  double Reading(double value) const {
+    if (value == 0.0) return 0.0;  // "0" for either sign
+    if (pointDecimal_ && IsShortDecimal(value)) return value;
+    return PlainReading(value);
+  }
+
+ private:
+  static double PlainReading(double value);
+
+  bool pointDecimal_;  // whether "." is the decimal separator, which the short road needs
+};
 
 // CrtStrtod(text). A text that is only a number of at most 15 digits ("007", "-12.5") is read
 // without the library: its digits as a whole number over a power of ten are two exact doubles

@@ -27,13 +27,17 @@ enum CheckState : LONG { kNoCheck = 0, kTicked = 1, kUnticked = 2 };
 
 variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
 
-// The text of a stored number, shared through the redisplay's cache when there is one.
-bstr_t NumberText(const Cell& cell, double value, NumberTextCache* texts) {
-  return texts ? texts->TextFor(cell, value) : cell.FormatNumber(value);
-}
-
 void PutText(IGridControl& grid, const Cell& cell, const bstr_t& text) {
   grid.PutGridCellText(cell.GetGridRow(), cell.GetGridCol(), text);
+}
+
+// Puts the text of a stored number, shared through the redisplay's cache when there is one.
+void PutNumberText(IGridControl& grid, const Cell& cell, double value, NumberTextCache* texts) {
+  if (texts) {
+    PutText(grid, cell, texts->TextFor(cell, value));
+  } else {
+    PutText(grid, cell, cell.FormatNumber(value));
+  }
 }
 
 void PutSetting(IGridControl& grid, const Cell& cell, LONG setting, LONG value) {
@@ -180,11 +184,19 @@ bstr_t Cell::FormatNumber(double value) const {
 }
 
 void Cell::ShowNumber(IGridControl& grid, NumberTextCache* texts) const {
-  PutText(grid, *this, hasNumber_ ? NumberText(*this, number_, texts) : bstr_t(u""));
+  if (hasNumber_) {
+    PutNumberText(grid, *this, number_, texts);
+  } else {
+    PutText(grid, *this, bstr_t(u""));
+  }
 }
 
 void Cell::ShowCalcValue(IGridControl& grid, NumberTextCache* texts) const {
-  PutText(grid, *this, hasCalcValue_ ? NumberText(*this, calcValue_, texts) : bstr_t(u""));
+  if (hasCalcValue_) {
+    PutNumberText(grid, *this, calcValue_, texts);
+  } else {
+    PutText(grid, *this, bstr_t(u""));
+  }
   if (!format_) PutSetting(grid, *this, GridSettingForeColor, kCalcValueColour);
 }
 
@@ -246,7 +258,7 @@ void Cell::Display(IGridControl& grid, FormulaResultCache* cache, NumberTextCach
   if (parent) {
     const Cell* q = ParentRowCell(*this, *parent);
     if (q && total && !q->isNull_) {
-      PutText(grid, *this, NumberText(*this, q->hasNumber_ ? q->number_ : q->calcValue_, texts));
+      PutNumberText(grid, *this, q->hasNumber_ ? q->number_ : q->calcValue_, texts);
     }
     if (total) return;
   }

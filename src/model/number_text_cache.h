@@ -1,10 +1,12 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "model/cell.h"
 #include "platform/com/bstr.h"
+#include "platform/com/number_text.h"
 
 // The display texts of stored numbers within one redisplay, so that the grid cells of equal
 // values hold copies of one BSTR instead of a BSTR each: a sheet repeats its values far more
@@ -22,8 +24,14 @@ class NumberTextCache {
   NumberTextCache(const NumberTextCache&) = delete;
   NumberTextCache& operator=(const NumberTextCache&) = delete;
 
-  // What cell.FormatNumber(value) answers, made only when no text of that key is kept.
-  bstr_t TextFor(const Cell& cell, double value);
+  // What cell.FormatNumber(value) answers, made only when no text of that key is kept. The
+  // reference holds until the next call. The kept text is found inline: nearly every number
+  // shown has one.
+  const bstr_t& TextFor(const Cell& cell, double value) {
+    const Key key{std::bit_cast<uint64_t>(value), cell.GetDecimals(), CurrentNumberLocale().decimal, cell.ZeroFills()};
+    if (const bstr_t* kept = Find(key)) return *kept;
+    return Add(key, cell, value);
+  }
 
  private:
   struct Key {
@@ -43,6 +51,16 @@ class NumberTextCache {
   // Fibonacci hashing of the value's bits alone: the other parts of a key seldom differ within
   // one redisplay.
   size_t HomeOf(const Key& key) const { return static_cast<size_t>((key.bits * 0x9E3779B97F4A7C15u) >> shift_); }
+
+  const bstr_t* Find(const Key& key) const {
+    if (!slots_) return nullptr;
+    for (size_t at = HomeOf(key); !slots_[at].text.is_null(); at = (at + 1) & (slotCount_ - 1)) {
+      if (slots_[at].key == key) return &slots_[at].text;
+    }
+    return nullptr;
+  }
+  // Keeps cell.FormatNumber(value) under a key that Find does not know.
+  const bstr_t& Add(const Key& key, const Cell& cell, double value);
 
   size_t slotCount_;  // a power of two
   int shift_;  // 64 - log2(slotCount_): HomeOf keeps the top bits of the product

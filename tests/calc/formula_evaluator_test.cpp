@@ -155,6 +155,9 @@ TEST(FormulaEvaluator, CallsAndTheirArguments) {
       {u"Total(1)", 0, u""},
       {u"R)", 0, u""},
       {u"ROW)", 0, u"ERROR"},
+      {u"CEL)", 0, u"ERROR"},  // a known name with no "(" behind it
+      {u"CELX(1,1)", 0, u"ERROR"},
+      {u"CE)", 0, u""},  // a call shorter than any name
       {u"ROW(ROW(1))", 0, u"ERROR"},  // the call ends at its first ")"
       {u"ROW()", 0, u"ERROR"},
       {u"ROW( 0)", 0, u"ERROR"},

@@ -22,27 +22,31 @@ std::string Describe(double value) {
          std::to_string(std::bit_cast<uint64_t>(value)) + ")";
 }
 
-// Compares one value on both roads; answers whether they agreed, so a broken road stops a
-// loop after its first report.
-bool ExpectSameAsPlain(double value) {
+// Compares one value on both roads, the reading also through a reader made for the whole run
+// as SUM makes one; answers whether they agreed, so a broken road stops a loop after its
+// first report.
+bool ExpectSameAsPlain(double value, const NumberTextReader& reader) {
   const std::string expected = PlainText(value);
   const std::string text = NarrowNumberText(value);
   EXPECT_EQ(text, expected) << Describe(value);
   const uint64_t expectedBits = std::bit_cast<uint64_t>(PlainReading(value));
   const uint64_t bits = std::bit_cast<uint64_t>(NumberTextReading(value));
   EXPECT_EQ(bits, expectedBits) << Describe(value);
-  return text == expected && bits == expectedBits;
+  const uint64_t readerBits = std::bit_cast<uint64_t>(reader.Reading(value));
+  EXPECT_EQ(readerBits, expectedBits) << "reader: " << Describe(value);
+  return text == expected && bits == expectedBits && readerBits == expectedBits;
 }
 
 void ExpectSameAsPlainForSeeds(uint32_t firstSeed, int seeds, int valuesPerSeed) {
+  const NumberTextReader reader;
   for (const double value : NumberValues::Boundaries()) {
-    if (!ExpectSameAsPlain(value)) return;
+    if (!ExpectSameAsPlain(value, reader)) return;
   }
   for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(seeds); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     NumberValues values(seed);
     for (int i = 0; i < valuesPerSeed; ++i) {
-      if (!ExpectSameAsPlain(values.Next())) return;
+      if (!ExpectSameAsPlain(values.Next(), reader)) return;
     }
   }
 }
