@@ -1,7 +1,8 @@
 // SetContent of the 10,000 x 20 sheet through an activated control, from the text to the
 // displayed grid, against parsing the same text with pugixml and visiting every element and
-// attribute once; with the peak memory of each beside the memory of the parsed document, and
-// the two interleaved for their ratio.
+// attribute once; with the peak memory of each beside the memory of the parsed document. The
+// load runs again and again into one control, once into a fresh control each time, and
+// interleaved with the parse for their ratio under the same machine load.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -107,6 +108,20 @@ void BM_SetContentSheet(benchmark::State& state) {
   for (auto _ : state) control.SetContent(text);
 }
 BENCHMARK(BM_SetContentSheet)->Unit(benchmark::kMillisecond);
+
+// A load into a control made for it, as a host's first load is: the control's memory is as
+// fresh as the parsed document's in BM_PugixmlParseSheet. Only the load is timed.
+void BM_SetContentFreshControl(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  BSTR text = SheetBstr();
+  for (auto _ : state) {
+    HostedControl control;
+    const auto start = Clock::now();
+    control.SetContent(text);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_SetContentFreshControl)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The two side by side: each iteration parses the text with pugixml, then loads it into the
 // control, so that both meet the same load on a shared machine. The ratio is of the summed
