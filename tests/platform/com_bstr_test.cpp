@@ -81,6 +81,23 @@ TEST(Bstr, ReAllocationMayReadFromTheOldText) {
   EXPECT_EQ(text, nullptr);
 }
 
+// A text to fill may take a freed block: its length, terminator and share count are its own,
+// and it is live like any other.
+TEST(Bstr, TextToFillIsWholeButForItsCharacters) {
+  SysFreeString(SysAllocString(u"abcdefgh"));
+  const long before = BstrLiveCount();
+  BSTR text = AllocBstrToFill(3);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(BytePrefix(text), 6u);
+  EXPECT_EQ(text[3], u'\0');
+  EXPECT_EQ(BstrLiveCount(), before + 1);
+  std::copy_n(u"xyz", 3, text);
+  const bstr_t shared = bstr_t::Attach(text);
+  const bstr_t copy = shared;
+  EXPECT_EQ(copy, u"xyz");
+  EXPECT_EQ(AllocBstrToFill(0xFFFFFFFFu), nullptr);
+}
+
 // Freed blocks may be handed out again: every text allocated afterwards is its own block with
 // its own length, characters and terminator, whichever size it has and whatever stood there.
 TEST(Bstr, TextsAllocatedAfterOthersWereFreedAreWholeAndDistinct) {

@@ -120,4 +120,15 @@ TEST(Guid, OrdersByItsFields) {
   EXPECT_EQ(GUID_NULL, GUID{});
 }
 
+// Equality reads the GUID as wider words: a difference in any single field or byte tells.
+TEST(Guid, DiffersInAnyOneField) {
+  const GUID base = MakeGuid("C0A63B86-4B21-11D3-BD95-D426EF2C7949");
+  EXPECT_EQ(base, MakeGuid("C0A63B86-4B21-11D3-BD95-D426EF2C7949"));
+  for (const char* other : {"C0A63B87-4B21-11D3-BD95-D426EF2C7949", "40A63B86-4B21-11D3-BD95-D426EF2C7949",
+                            "C0A63B86-4B20-11D3-BD95-D426EF2C7949", "C0A63B86-4B21-91D3-BD95-D426EF2C7949",
+                            "C0A63B86-4B21-11D3-BC95-D426EF2C7949", "C0A63B86-4B21-11D3-BD95-D426EF2C7948",
+                            "C0A63B86-4B21-11D3-BD95-D427EF2C7949"})
+    EXPECT_NE(base, ParseGuid(other).value()) << other;
+}
+
 }  // namespace

@@ -62,6 +62,9 @@ TEST(XmlParse, AttributeNamesMatchWholly) {
       EXPECT_EQ(value.vt, VT_NULL);
     }
   }
+  variant_t value;
+  EXPECT_EQ(element->getAttribute(nullptr, value.put()), S_FALSE);  // a null name is read as empty
+  EXPECT_EQ(value.vt, VT_NULL);
 }
 
 TEST(XmlParse, LineEndsReferencesAndAttributeBlanks) {

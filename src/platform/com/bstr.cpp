@@ -70,21 +70,27 @@ BSTR AllocateOrRaise(std::u16string_view text) {
 
 }  // namespace
 
-BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+BSTR AllocBstrToFill(UINT length) {
   if (length > kMaxLength) return nullptr;
-  const size_t bytes = size_t{length} * sizeof(OLECHAR);
   BYTE* block = NewBlock(length);
   if (!block) return nullptr;
   // A reused block carries the share count of its last owner: both counts are written afresh.
-  const uint32_t prefix[2] = {1, static_cast<uint32_t>(bytes)};
+  const uint32_t prefix[2] = {1, static_cast<uint32_t>(size_t{length} * sizeof(OLECHAR))};
   std::memcpy(block, prefix, kPrefixBytes);
   BSTR result = reinterpret_cast<BSTR>(block + kPrefixBytes);
+  result[length] = u'\0';
+  ++liveBstrs;
+  return result;
+}
+
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+  BSTR result = AllocBstrToFill(length);
+  if (!result) return nullptr;
+  const size_t bytes = size_t{length} * sizeof(OLECHAR);
   if (text)
     std::memcpy(result, text, bytes);
   else
     std::memset(result, 0, bytes);
-  result[length] = u'\0';
-  ++liveBstrs;
   return result;
 }
 

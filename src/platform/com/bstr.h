@@ -30,6 +30,10 @@ inline constexpr bool kReuseFreedBlocks = true;
 BSTR SysAllocString(const OLECHAR* text);
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 BSTR SysAllocString(std::u16string_view text);
+// A BSTR of that length whose characters are left unwritten for the caller to fill, all of
+// them, before it is read; null past the largest length or when out of memory. For texts
+// converted straight into the BSTR, which would otherwise be cleared only to be overwritten.
+BSTR AllocBstrToFill(UINT length);
 void SysFreeString(BSTR text);
 // The length in characters, from the byte count stored just before the first character.
 // Inline: every view of a text reads it.

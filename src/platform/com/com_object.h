@@ -63,6 +63,27 @@ class ComObjectBase {
   ULONG refs_ = 0;
 };
 
+// Inline: every interface request of an object without an outer one, its creation's included,
+// comes here directly.
+inline HRESULT ComObjectBase::Inner::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (riid == IID_IUnknown) {
+    *object = static_cast<IUnknown*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT hr = self->QueryOwnInterface(riid, object);
+  if (FAILED(hr)) {
+    *object = nullptr;
+    return hr;
+  }
+  if (!*object) return E_NOINTERFACE;
+  // The interface's own AddRef goes to the controlling unknown; so does this one.
+  self->DelegatingAddRef();
+  return S_OK;
+}
+
 // Puts the three IUnknown members, delegating to the controlling unknown, into a class derived
 // from ComObjectBase and one or more interfaces.
 #define TABVINE_IUNKNOWN_IMPL                                                       \

@@ -1,5 +1,8 @@
 // GUIDs: compile-time parsing from the registry form, printing and comparison.
 #pragma once
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +16,12 @@ struct GUID {
   uint16_t Data3 = 0;
   uint8_t Data4[8] = {};
 
+  // As two 64-bit words: interface requests compare an IID against a few candidates per
+  // object handed out, and the interface IDs of one family differ in Data1 alone.
   friend constexpr bool operator==(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-    for (int i = 0; i < 8; ++i)
-      if (a.Data4[i] != b.Data4[i]) return false;
-    return true;
+    const auto wordsA = std::bit_cast<std::array<uint64_t, 2>>(a);
+    const auto wordsB = std::bit_cast<std::array<uint64_t, 2>>(b);
+    return wordsA[0] == wordsB[0] && wordsA[1] == wordsB[1];
   }
   friend constexpr auto operator<=>(const GUID& a, const GUID& b) {
     if (auto c = a.Data1 <=> b.Data1; c != 0) return c;
@@ -28,6 +32,7 @@ struct GUID {
     return std::strong_ordering::equal;
   }
 };
+static_assert(sizeof(GUID) == 16, "a GUID compares as two 64-bit words");
 using IID = GUID;
 using CLSID = GUID;
 using REFIID = const IID&;

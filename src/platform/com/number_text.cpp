@@ -253,12 +253,18 @@ bool ReadPlainWholeNumber(std::u16string_view text, LONG* out) {
   return true;
 }
 
-HRESULT ParseNumber(std::u16string_view text, double* out) {
-  if (ReadPlainNumber(text, currentLocale, out)) return S_OK;
+// Any text but a plain one. Kept apart from ParseNumber so that the parser's large frame is
+// only set up for the texts that need it.
+HRESULT ParseFullNumber(std::u16string_view text, double* out) {
   text = TrimBlanks(text);
   if (text.empty()) return DISP_E_TYPEMISMATCH;
   if (text[0] == u'&') return ParseRadixForm(text.substr(1), out);
   return NumberParser(text, currentLocale).Parse(out);
+}
+
+HRESULT ParseNumber(std::u16string_view text, double* out) {
+  if (ReadPlainNumber(text, currentLocale, out)) return S_OK;
+  return ParseFullNumber(text, out);
 }
 
 // printf's "%.*G" through to_chars, which formats as printf does in the classic locale.

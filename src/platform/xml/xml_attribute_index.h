@@ -9,11 +9,12 @@
 
 class AttributeIndex {
  public:
-  // Whether the notes alone tell that the element has no attribute of that name: they are
-  // current and no noted name starts with the name's first character, a plain ASCII one.
-  // Inline: most names a reader asks for are absent, and this answers them.
-  bool RulesOut(std::u16string_view name) const {
-    const char16_t first = name.empty() ? u'\0' : name[0];
+  // Whether the notes alone tell that the element has no attribute of that name (terminated
+  // by a NUL, or null): they are current and no noted name starts with the name's first
+  // character, a plain ASCII one. Inline: most names a reader asks for are absent, and this
+  // answers them; the first character alone decides, so the name's length is never read.
+  bool RulesOut(const char16_t* name) const {
+    const char16_t first = name ? name[0] : u'\0';
     return generation_ == changes_ && first != u'\0' && first < 0x80 && !StartsANote(first);
   }
   // The value of the first attribute of the element with that name, or null when it has none.

@@ -18,7 +18,9 @@ class XmlNodeObject : public ComObjectBase {
   const XmlNodeCore& Core() const { return core_; }
 
  protected:
-  explicit XmlNodeObject(XmlNodeCore core) : core_(std::move(core)) {}
+  // The constructors down to here take the core by rvalue reference, so that it is moved once,
+  // not once a level: a reader makes a node object per element it visits.
+  explicit XmlNodeObject(XmlNodeCore&& core) : core_(std::move(core)) {}
   XmlNodeCore core_;
 };
 
@@ -64,7 +66,7 @@ class XmlNode : public XmlNodeObject, public Interface {
 template <class Interface>
 class XmlTreeNode : public XmlNode<Interface> {
  protected:
-  explicit XmlTreeNode(XmlNodeCore core) : XmlNode<Interface>(std::move(core)), document_(this->core_.document) {}
+  explicit XmlTreeNode(XmlNodeCore&& core) : XmlNode<Interface>(std::move(core)), document_(this->core_.document) {}
 
  private:
   ComPtr<IXMLDOMDocument> document_;
@@ -72,7 +74,7 @@ class XmlTreeNode : public XmlNode<Interface> {
 
 class XmlElement final : public XmlTreeNode<IXMLDOMElement> {
  public:
-  explicit XmlElement(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
+  explicit XmlElement(XmlNodeCore&& core) : XmlTreeNode(std::move(core)) {}
 
   // A reader makes and drops one element object per element it visits, so the memory of a
   // dropped one is kept for the next (kReuseFreedBlocks).
@@ -96,7 +98,7 @@ class XmlElement final : public XmlTreeNode<IXMLDOMElement> {
 // A text or CDATA node.
 class XmlText final : public XmlTreeNode<IXMLDOMText> {
  public:
-  explicit XmlText(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
+  explicit XmlText(XmlNodeCore&& core) : XmlTreeNode(std::move(core)) {}
 
   HRESULT get_data(BSTR* data) override { return core_.Data(data); }
 
@@ -107,7 +109,7 @@ class XmlText final : public XmlTreeNode<IXMLDOMText> {
 // A comment or processing instruction.
 class XmlOtherNode final : public XmlTreeNode<IXMLDOMNode> {
  public:
-  explicit XmlOtherNode(XmlNodeCore core) : XmlTreeNode(std::move(core)) {}
+  explicit XmlOtherNode(XmlNodeCore&& core) : XmlTreeNode(std::move(core)) {}
 
  protected:
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;

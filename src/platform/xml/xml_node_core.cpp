@@ -1,7 +1,6 @@
 #include "platform/xml/xml_node_core.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -22,12 +21,17 @@ bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') 
 
 bool IsTextNode(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
-// The name holds no NUL (paths take names only, other texts have theirs replaced), so a C
-// string comparison decides; a different first byte, the common case in a walk, decides
-// before the node's kind is asked (a processing instruction has a name too).
+// The name holds no NUL (paths take names only, other texts have theirs replaced), so the
+// bytes up to and including its terminator decide; a different first byte, the common case in
+// a walk, decides before the node's kind is asked (a processing instruction has a name too).
+bool HasName(const char* nodeName, const std::string& name) {
+  for (const char* wanted = name.c_str();; ++wanted, ++nodeName) {
+    if (*nodeName != *wanted) return false;
+    if (*wanted == '\0') return true;
+  }
+}
 bool IsElementNamed(pugi::xml_node node, const std::string& name) {
-  const char* nodeName = node.name();
-  return nodeName[0] == name[0] && node.type() == pugi::node_element && std::strcmp(nodeName, name.c_str()) == 0;
+  return HasName(node.name(), name) && node.type() == pugi::node_element;
 }
 
 // The paths selectNodes understands: "./NAME", ".//NAME" and "./text()".
@@ -81,7 +85,7 @@ HRESULT ReturnText(std::string_view utf8, BSTR* out) {
   if (!out) return E_POINTER;
   // Names and values are nearly always ASCII: those are widened straight into the BSTR, and
   // the first byte beyond ASCII sends the text to the general conversion.
-  *out = SysAllocStringLen(nullptr, static_cast<UINT>(utf8.size()));
+  *out = AllocBstrToFill(static_cast<UINT>(utf8.size()));
   if (!*out) return E_OUTOFMEMORY;
   for (size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);

@@ -61,7 +61,7 @@ HRESULT ReturnText(std::string_view utf8, BSTR* out);
 
 inline HRESULT XmlNodeCore::GetAttribute(BSTR name, VARIANT* value, AttributeIndex& index) const {
   if (!value) return E_POINTER;
-  if (index.RulesOut(BstrView(name))) {
+  if (index.RulesOut(name)) {
     value->vt = VT_NULL;
     return S_FALSE;
   }

@@ -17,12 +17,6 @@ pugi::xml_node XmlTree::OrphanHolder() {
   return orphans_;
 }
 
-pugi::xml_node XmlTree::FirstChild(pugi::xml_node node) const {
-  pugi::xml_node child = node.first_child();
-  if (child && child == orphans_) child = child.next_sibling();
-  return child;
-}
-
 pugi::xml_node XmlTree::NextSibling(pugi::xml_node node) const {
   if (orphans_ && node.parent() == orphans_) return {};
   return node.next_sibling();

@@ -19,7 +19,12 @@ class XmlTree {
   // The holder of nodes that are not yet appended; made on first use.
   pugi::xml_node OrphanHolder();
 
-  pugi::xml_node FirstChild(pugi::xml_node node) const;
+  // Inline: a reader asks every element it visits, most of them childless.
+  pugi::xml_node FirstChild(pugi::xml_node node) const {
+    pugi::xml_node child = node.first_child();
+    if (child && child == orphans_) child = child.next_sibling();
+    return child;
+  }
   pugi::xml_node NextSibling(pugi::xml_node node) const;
   // The single element child of the document node, or none.
   pugi::xml_node DocumentElement() const;
