@@ -10,19 +10,17 @@
 
 namespace {
 
-// Restores the scope's state when a formula's evaluation ends. With a cache, a stored cell is
-// also marked there for as long as its formula is evaluated.
+// Restores the scope's state when a formula's evaluation ends. With a cache, a stored cell's
+// entry there is also marked for as long as its formula is evaluated.
 class FormulaUnderEvaluation {
  public:
-  FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell) : cells_(cells) { cells_.push_back(&cell); }
-  FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell, FormulaResultCache& cache, int64_t slot)
-      : FormulaUnderEvaluation(cells, cell) {
-    cache_ = &cache;
-    slot_ = slot;
-    cache.SetUnderEvaluation(slot, true);
+  FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell, bool* mark = nullptr)
+      : cells_(cells), mark_(mark) {
+    cells_.push_back(&cell);
+    if (mark_) *mark_ = true;
   }
   ~FormulaUnderEvaluation() {
-    if (cache_) cache_->SetUnderEvaluation(slot_, false);
+    if (mark_) *mark_ = false;
     cells_.pop_back();
   }
   FormulaUnderEvaluation(const FormulaUnderEvaluation&) = delete;
@@ -30,8 +28,7 @@ class FormulaUnderEvaluation {
 
  private:
   std::vector<const Cell*>& cells_;
-  FormulaResultCache* cache_ = nullptr;
-  int64_t slot_ = -1;
+  bool* mark_;
 };
 
 // The formula as a C string reads it: up to its first NUL.
@@ -89,21 +86,21 @@ bool EvaluationScope::EnterNesting() {
 
 // The walk of the uncached ValueFor, with each formula's result taken from the cache when
 // it is kept there and kept there when it was computed; see formula_result_cache.h. A kept
-// result needs no look at the formula's text.
+// result needs no look at the formula's text, and no cycle guard: a formula under evaluation
+// has none, as its result is kept only when its evaluation ends.
 FormulaValue EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
   const bool referenced = !underEvaluation_.empty();
   const int64_t slot = cache_->SlotOf(cell);
-  // The cache's mark answers for a stored cell; only another cell needs the search.
-  if (referenced && (slot >= 0 ? cache_->IsUnderEvaluation(slot) : IsUnderEvaluation(cell))) {
-    return FormulaValue::Error();
-  }
+  FormulaResultCache::Entry* entry = slot >= 0 ? &cache_->EntryOf(slot) : nullptr;
   // A referenced formula starts one level deeper than the reference.
   const int step = referenced ? 1 : 0;
-  if (const FormulaResultCache::Result* kept = cache_->Find(slot)) {
+  if (const FormulaResultCache::Result* kept = entry ? cache_->Kept(*entry) : nullptr) {
     readLowerCase_ = readLowerCase_ || !kept->lasting;
     if (!kept->value.IsError()) peak_ = std::max(peak_, nesting_ + step + kept->demand);
     return kept->value;
   }
+  // The entry's mark answers for a stored cell; only another cell needs the search.
+  if (referenced && (entry ? entry->underEvaluation : IsUnderEvaluation(cell))) return FormulaValue::Error();
   if (referenced && !EnterNesting()) return FormulaValue::Error();
 
   const int start = nesting_;
@@ -113,12 +110,12 @@ FormulaValue EvaluationScope::EvaluateWithCache(const Cell& cell, std::u16string
   const bool outerLowerCase = std::exchange(readLowerCase_, lowerCase);
   FormulaValue result;
   {
-    FormulaUnderEvaluation entered(underEvaluation_, cell, *cache_, slot);
+    FormulaUnderEvaluation entered(underEvaluation_, cell, entry ? &entry->underEvaluation : nullptr);
     result = FormulaEvaluator(cell, *this).Evaluate(formula);
   }
   const int demand = peak_ - start;
   if (demand > kMaxNesting) result = FormulaValue::Error();
-  if (!stoppedAt_) cache_->Keep(slot, result, demand, !readLowerCase_);
+  if (!stoppedAt_ && entry) cache_->Keep(*entry, result, demand, !readLowerCase_);
 
   peak_ = std::max(outerPeak, peak_);
   readLowerCase_ = outerLowerCase || readLowerCase_;

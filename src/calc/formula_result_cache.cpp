@@ -26,38 +26,16 @@ FormulaValue FormulaResultCache::ResultFor(const Cell& cell) {
       // Each waiting formula's walk reaches the next one's. The last one's walk stopped either
       // in its own text, which then nests beyond the limit from level 0, or in an earlier one,
       // which closes a cycle of references. Either way all of them are "ERROR" at every level.
-      Keep(SlotOf(cell), FormulaValue::Error(), 0, !readLowerCase);
-      for (const Cell* formula : waiting) Keep(SlotOf(*formula), FormulaValue::Error(), 0, !readLowerCase);
+      KeepFor(cell, FormulaValue::Error(), !readLowerCase);
+      for (const Cell* formula : waiting) KeepFor(*formula, FormulaValue::Error(), !readLowerCase);
       return FormulaValue::Error();
     }
   }
 }
 
-const FormulaResultCache::Result* FormulaResultCache::Find(int64_t slot) const {
-  const Entry* entry = FindEntry(slot);
-  if (!entry || entry->display == 0) return nullptr;
-  return entry->result.lasting || entry->display == display_ ? &entry->result : nullptr;
-}
-
-void FormulaResultCache::Keep(int64_t slot, const FormulaValue& value, int demand, bool lasting) {
-  if (slot < 0) return;
-  Entry& entry = EntryOf(slot);
-  entry.result = Result{value, demand, lasting};
-  entry.display = display_;
-}
-
-bool FormulaResultCache::IsUnderEvaluation(int64_t slot) const {
-  const Entry* entry = FindEntry(slot);
-  return entry && entry->underEvaluation;
-}
-
-void FormulaResultCache::SetUnderEvaluation(int64_t slot, bool under) {
-  if (slot >= 0) EntryOf(slot).underEvaluation = under;
-}
-
-const FormulaResultCache::Entry* FormulaResultCache::FindEntry(int64_t slot) const {
-  if (slot < 0 || entryOfSlot_.empty() || entryOfSlot_[static_cast<size_t>(slot)] == 0) return nullptr;
-  return &entries_[entryOfSlot_[static_cast<size_t>(slot)] - 1];
+void FormulaResultCache::KeepFor(const Cell& cell, const FormulaValue& value, bool lasting) {
+  const int64_t slot = SlotOf(cell);
+  if (slot >= 0) Keep(EntryOf(slot), value, 0, lasting);
 }
 
 FormulaResultCache::Entry& FormulaResultCache::EntryOf(int64_t slot) {

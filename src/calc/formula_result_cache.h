@@ -61,25 +61,34 @@ class FormulaResultCache {
   // not lasting are forgotten when the next call starts.
   FormulaValue ResultFor(const Cell& cell);
 
-  // For EvaluationScope, by the cell's slot in the store: -1 when the cell is not the one
-  // stored there, and such a cell has nothing kept and no mark.
-  int64_t SlotOf(const Cell& cell) const;
-  // The result kept for a stored cell's formula and still valid, or null.
-  const Result* Find(int64_t slot) const;
-  void Keep(int64_t slot, const FormulaValue& value, int demand, bool lasting);
-  // Whether the stored cell's formula is under evaluation, for the cycle guard: the scope
-  // marks it while it evaluates the formula, so the guard needs no search.
-  bool IsUnderEvaluation(int64_t slot) const;
-  void SetUnderEvaluation(int64_t slot, bool under);
-
- private:
+  // The entry of a stored cell's formula, by its slot in the store, for EvaluationScope.
   struct Entry {
     Result result;
     uint32_t display = 0;  // the display that computed it; 0 while nothing is kept
+    // Whether the formula is under evaluation, for the cycle guard: the scope marks it while
+    // it evaluates the formula, so the guard needs no search.
     bool underEvaluation = false;
   };
-  const Entry* FindEntry(int64_t slot) const;
+
+  // The cell's slot in the store: -1 when the cell is not the one stored there, and such a
+  // cell has no entry.
+  int64_t SlotOf(const Cell& cell) const;
+  // The entry of a slot, made at the first call. It stays where it is while the cache lives,
+  // so a walk looks its formula's entry up once.
   Entry& EntryOf(int64_t slot);
+  // The result kept in the entry and still valid, or null.
+  const Result* Kept(const Entry& entry) const {
+    if (entry.display == 0) return nullptr;
+    return entry.result.lasting || entry.display == display_ ? &entry.result : nullptr;
+  }
+  void Keep(Entry& entry, const FormulaValue& value, int demand, bool lasting) {
+    entry.result = Result{value, demand, lasting};
+    entry.display = display_;
+  }
+
+ private:
+  // Keep for a cell that may not be stored, which then keeps nothing.
+  void KeepFor(const Cell& cell, const FormulaValue& value, bool lasting);
 
   const CellStore& store_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.

@@ -52,11 +52,9 @@ struct Cell::Extras {
 
 Cell::Cell() : emptySlot_(true) {}
 
-Cell::Cell(LONG gridRow, LONG gridCol, Workpaper* owner) : owner_(owner), gridRow_(gridRow), gridCol_(gridCol) {
-  if (!owner_) return;
-  Row* row = owner_->RowAtGridRow(gridRow);
-  Column* column = owner_->ColumnAtGridCol(gridCol);
-  if (row && column) Init(row, column);
+Cell::Cell(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column)
+    : owner_(owner), gridRow_(gridRow), gridCol_(gridCol) {
+  if (owner_ && row && column) Init(row, column);
 }
 
 Cell::~Cell() = default;
@@ -135,9 +133,8 @@ void Cell::Init(Row* row, Column* column) {
   type_ = row->GetType();
   if (column->GetType() != kTypeNone) type_ = column->GetType();
 
-  bstr_t editMask = column->GetEditMask();
-  if (editMask.empty()) editMask = row->GetEditMask();
-  SetEditMask(editMask);
+  const bstr_t& columnMask = column->GetEditMask();
+  SetEditMask(columnMask.empty() ? row->GetEditMask() : columnMask);
 
   if (type_ == kTypeNone) type_ = kTypeNumeric;
 
@@ -147,8 +144,8 @@ void Cell::Init(Row* row, Column* column) {
   decimals_ = column->GetDecimals();
   if (row->GetDecimals() > -1) decimals_ = row->GetDecimals();
 
-  bstr_t defaultValue = row->GetDefaultValue();
-  if (defaultValue.empty()) defaultValue = column->GetDefaultValue();
+  const bstr_t& rowDefault = row->GetDefaultValue();
+  const bstr_t& defaultValue = rowDefault.empty() ? column->GetDefaultValue() : rowDefault;
   // The default value lives in the extras: a cell without them has none to store.
   if (extras_ || !defaultValue.empty()) MutableExtras().settings.defaultValue = defaultValue;
   if (extras_) StoreDefaultValue();

@@ -38,9 +38,9 @@ class Cell final {
  public:
   // An empty slot of the store: every field at its default, the empty-slot flag set.
   Cell();
-  // A cell at a grid position. With an owner, the Row and Column that stand there initialise
-  // it when both exist. Without an owner it is a search key: only the position matters.
-  Cell(LONG gridRow, LONG gridCol, Workpaper* owner);
+  // A cell at a grid position, initialised by the Row and Column that stand there when the
+  // caller found both. Without an owner it is a search key: only the position matters.
+  Cell(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row = nullptr, Column* column = nullptr);
   ~Cell();
   // Copies every field but the raw value, which this cell keeps; a source without a painter
   // leaves this cell's painter in place, a source with one gives this cell a clone.

@@ -69,11 +69,11 @@ CellStore::iterator CellStore::insert(const Cell& cell) {
   return iterator(&slot, this);
 }
 
-CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner) {
+CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column) {
   const int64_t index = Index(gridRow, gridCol);
-  if (IsMarked(index)) return insert(Cell(gridRow, gridCol, owner));
+  if (IsMarked(index)) return insert(Cell(gridRow, gridCol, owner, row, column));
   // A constructor that raises leaves the slot without a Cell and its bit clear.
-  Cell* slot = new (cells_.get() + index) Cell(gridRow, gridCol, owner);
+  Cell* slot = new (cells_.get() + index) Cell(gridRow, gridCol, owner, row, column);
   Mark(index);
   return iterator(slot, this, iterator::Exact{});
 }

@@ -64,9 +64,10 @@ class CellStore {
   }
   // Assigns the cell over the slot of its grid position, which must lie inside the store.
   iterator insert(const Cell& cell);
-  // What insert(Cell(gridRow, gridCol, owner)) does. A slot never handed out holds no Cell, so
-  // the fresh one is built right there. A constructor that raises leaves the slot as it was.
-  iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner);
+  // What insert(Cell(gridRow, gridCol, owner, row, column)) does. A slot never handed out
+  // holds no Cell, so the fresh one is built right there. A constructor that raises leaves the
+  // slot as it was.
+  iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column);
   // The slot at the row's grid row and the column's grid column, which must lie inside.
   Cell& SlotFor(const Row& row, const Column& column);
 

@@ -19,8 +19,6 @@ Column::Column(IXMLDOMElement* element, Workpaper* owner) : alignment_(owner->Ge
 
 Column::~Column() = default;
 
-LONG Column::GetGridCol() const { return number_ + owner_->GetNumRowHeaders(); }
-
 void Column::Load(IXMLDOMElement* element) {
   const KeyConstants& k = Keys();
   bstr_t text = GetAttribute(element, k.attrN);

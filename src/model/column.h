@@ -6,11 +6,10 @@
 
 #include "model/format_info.h"
 #include "model/painter.h"
+#include "model/workpaper.h"
 #include "platform/com/bstr.h"
 #include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
-
-class Workpaper;
 
 class Column {
  public:
@@ -23,16 +22,17 @@ class Column {
   Column(const Column&) = delete;
   Column& operator=(const Column&) = delete;
 
-  bstr_t GetFormula() const { return formula_; }
-  bstr_t GetDefaultValue() const { return defaultValue_; }
+  const bstr_t& GetFormula() const { return formula_; }
+  const bstr_t& GetDefaultValue() const { return defaultValue_; }
   LONG GetNumber() const { return number_; }
   // The column stands at grid column N + the owner's row header count, whatever its order.
-  LONG GetGridCol() const;
+  // Inline: formulas ask it for every cell they name.
+  LONG GetGridCol() const { return number_ + owner_->GetNumRowHeaders(); }
   bstr_t GetLabel() const { return label_; }
   LONG GetDecimals() const { return decimals_; }
   LONG GetType() const { return type_; }
   BYTE IsLocked() const { return locked_; }
-  bstr_t GetEditMask() const { return editMask_; }
+  const bstr_t& GetEditMask() const { return editMask_; }
   BYTE GetAE() const { return ae_; }
   LONG GetAlignment() const { return alignment_; }
   bstr_t GetComboList() const { return comboList_; }

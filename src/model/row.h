@@ -25,8 +25,8 @@ class Row {
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
 
-  bstr_t GetFormula() const { return formula_; }
-  bstr_t GetDefaultValue() const { return defaultValue_; }
+  const bstr_t& GetFormula() const { return formula_; }
+  const bstr_t& GetDefaultValue() const { return defaultValue_; }
   LONG GetNumber() const { return number_; }
   LONG GetGridRow() const { return gridRow_; }
   void SetGridRow(LONG gridRow) { gridRow_ = gridRow; }
@@ -34,7 +34,7 @@ class Row {
   LONG GetDecimals() const { return decimals_; }  // -1 when not given
   LONG GetType() const { return type_; }
   BYTE IsLocked() const { return locked_; }
-  bstr_t GetEditMask() const { return editMask_; }
+  const bstr_t& GetEditMask() const { return editMask_; }
   LONG GetLevel() const { return level_; }
   BYTE IsVisible() const { return visible_; }
   void SetVisible(BYTE visible) { visible_ = visible; }

@@ -57,25 +57,36 @@ CellStore::iterator Workpaper::FindCellByGXLoc(LONG row, LONG col) {
   return FindCellByFlexLoc(rowObject->GetGridRow(), columnObject->GetGridCol());
 }
 
+CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
+  return InsertCellAt(gridRow, gridCol, RowAtGridRow(gridRow), ColumnAtGridCol(gridCol));
+}
+
+CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
+  Row* rowObject = ByNumber(rowsByNumber_, row);
+  Column* columnObject = ByNumber(columnsByNumber_, col);
+  if (!rowObject || !columnObject) {
+    throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
+  }
+  // The new cell takes the Row and Column that stand at its grid position. Those are nearly
+  // always the ones just found by number, which the tables by grid position then name again;
+  // the highest column numbers stand beyond that table, and there no column is found.
+  const LONG gridRow = rowObject->GetGridRow();
+  const LONG gridCol = columnObject->GetGridCol();
+  Row* rowThere = NumberAt(rowNumbersByGridRow_, gridRow) == row ? rowObject : RowAtGridRow(gridRow);
+  Column* columnThere = NumberAt(columnNumbersByGridCol_, gridCol) == col ? columnObject : ColumnAtGridCol(gridCol);
+  return InsertCellAt(gridRow, gridCol, rowThere, columnThere);
+}
+
 // The grid's counts are read at every call: the host may change them between loads, while
 // the store keeps its size.
-CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
+CellStore::iterator Workpaper::InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column) {
   IGridControl& grid = Grid();
   const LONG gridRows = grid.GetGridRowCount();
   const LONG gridCols = grid.GetGridColumnCount();
   if (gridRow >= gridRows || gridCol >= gridCols || !cells_.Contains(gridRow, gridCol)) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"));
   }
-  return cells_.emplace(gridRow, gridCol, this);
-}
-
-CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
-  const Row* rowObject = ByNumber(rowsByNumber_, row);
-  const Column* columnObject = ByNumber(columnsByNumber_, col);
-  if (!rowObject || !columnObject) {
-    throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
-  }
-  return InsertCellByFlexLoc(rowObject->GetGridRow(), columnObject->GetGridCol());
+  return cells_.emplace(gridRow, gridCol, this, row, column);
 }
 
 CellStore::iterator Workpaper::InsertDefaultCell(Row* row, Column* column) {

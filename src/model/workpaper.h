@@ -94,6 +94,8 @@ class Workpaper {
  protected:
   // --- Steps of a load; each raises ComError or LoadFailure and undoes nothing ---
   void ClearModel();
+  // InsertCellByFlexLoc with the Row and Column that stand at the position (either may be null).
+  CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column);
   void LoadObjectDefinitions(IXMLDOMElement* g);
   void LoadGridAttributes(IXMLDOMElement* g);
   void ApplyGridDefaults();

@@ -268,6 +268,19 @@ TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
   EXPECT_EQ(StoredCells(), 1);
 }
 
+
+// The highest column number stands one grid column past the store: its default cells are left
+// out, and a CL of its own fails as a position outside.
+TEST_F(CellsLoading, ACellOfTheHighestColumnNumberHasNoSlot) {
+  const ContentParts parts{.g = u"NC='11' NR='1'", .cols = u"<C N='10' DV='7'/>", .rows = u"<R N='0'/>"};
+  ASSERT_EQ(Hr{workpaper_.Load(ContentOf(parts))}, Hr{S_OK});
+  EXPECT_EQ(StoredCells(), 0);
+
+  ContentParts withCell = parts;
+  withCell.cells = u"<CL R='0' C='10' V='1'/>";
+  EXPECT_EQ(Hr{workpaper_.Load(ContentOf(withCell))}, Hr{E_FAIL});
+}
+
 TEST_F(CellsLoading, HyperlinksFollowTheRowsAndBringAPlainPainter) {
   ASSERT_EQ(Hr{Load(u"<C N='0'/><C N='1'/>", u"<R N='0'><HL T='row' L='Row'/></R>",
                     u"<CL R='0' C='0'><HL T='own' L='Own'/><HL T='second'/></CL>"
