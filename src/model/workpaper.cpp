@@ -35,13 +35,10 @@ IGridControl& Workpaper::Grid() const {
 
 void Workpaper::SetGrid(ComPtr<IGridControl> grid) { grid_ = std::move(grid); }
 
-// Every new cell looks up its Row and Column: through the tables themselves, not another call.
-Row* Workpaper::RowAtGridRow(LONG gridRow) const {
-  return ByNumber(rowsByNumber_, NumberAt(rowNumbersByGridRow_, gridRow));
-}
+Row* Workpaper::RowAtGridRow(LONG gridRow) const { return RowByNumber(NumberAt(rowNumbersByGridRow_, gridRow)); }
 
 Column* Workpaper::ColumnAtGridCol(LONG gridCol) const {
-  return ByNumber(columnsByNumber_, NumberAt(columnNumbersByGridCol_, gridCol));
+  return ColumnByNumber(NumberAt(columnNumbersByGridCol_, gridCol));
 }
 
 Row* Workpaper::RowByNumber(LONG number) const { return ByNumber(rowsByNumber_, number); }
@@ -62,8 +59,8 @@ CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
 }
 
 CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
-  Row* rowObject = ByNumber(rowsByNumber_, row);
-  Column* columnObject = ByNumber(columnsByNumber_, col);
+  Row* rowObject = RowByNumber(row);
+  Column* columnObject = ColumnByNumber(col);
   if (!rowObject || !columnObject) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/com/com_error.h"
+#include "platform/com/free_block_list.h"
 
 namespace {
 
@@ -27,37 +27,18 @@ constexpr UINT kClassCount = 8;
 constexpr UINT kCachedLength = kClassStep * kClassCount - 1;
 constexpr int kKeptPerClass = 256;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-struct SizeClass {
-  FreeBlock* first = nullptr;
-  int kept = 0;
-};
-SizeClass sizeClasses[kClassCount];
+FreeBlockList<kKeptPerClass> sizeClasses[kClassCount];
 
 bool IsCached(UINT length) { return kReuseFreedBlocks && length <= kCachedLength; }
 
 BYTE* NewBlock(UINT length) {
   if (!IsCached(length)) return static_cast<BYTE*>(std::malloc(kPrefixBytes + (size_t{length} + 1) * sizeof(OLECHAR)));
-  SizeClass& sizeClass = sizeClasses[length / kClassStep];
-  if (FreeBlock* block = sizeClass.first) {
-    sizeClass.first = block->next;
-    --sizeClass.kept;
-    return reinterpret_cast<BYTE*>(block);
-  }
+  if (void* kept = sizeClasses[length / kClassStep].Take()) return static_cast<BYTE*>(kept);
   return static_cast<BYTE*>(std::malloc(kPrefixBytes + (length / kClassStep + 1) * kClassStep * sizeof(OLECHAR)));
 }
 
 void DropBlock(BYTE* block, UINT length) {
-  if (IsCached(length)) {
-    SizeClass& sizeClass = sizeClasses[length / kClassStep];
-    if (sizeClass.kept < kKeptPerClass) {
-      sizeClass.first = new (block) FreeBlock{sizeClass.first};
-      ++sizeClass.kept;
-      return;
-    }
-  }
+  if (IsCached(length) && sizeClasses[length / kClassStep].Keep(block)) return;
   std::free(block);
 }
 

@@ -13,20 +13,6 @@
 
 using BSTR = OLECHAR*;
 
-// Whether the platform's caches of freed small blocks (BSTRs, node objects) keep them for
-// reuse. Not under AddressSanitizer, which must see every use of a freed block.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kReuseFreedBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kReuseFreedBlocks = false;
-#else
-inline constexpr bool kReuseFreedBlocks = true;
-#endif
-#else
-inline constexpr bool kReuseFreedBlocks = true;
-#endif
-
 BSTR SysAllocString(const OLECHAR* text);
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 BSTR SysAllocString(std::u16string_view text);

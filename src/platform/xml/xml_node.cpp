@@ -1,37 +1,22 @@
 #include "platform/xml/xml_node.h"
 
-#include <new>
+#include "platform/com/free_block_list.h"
 
 namespace {
 
-// The element objects' freed blocks, linked through their first bytes. A reader holds a few
-// element objects at a time; a walk that held many more returns the rest to the heap.
-struct FreeElement {
-  FreeElement* next;
-};
-FreeElement* freeElements = nullptr;
-int keptElements = 0;
-constexpr int kKeptElements = 64;
+// A reader holds a few element objects at a time; a walk that held many more returns the rest
+// to the heap.
+FreeBlockList<64> freeElements;
 
 }  // namespace
 
 void* XmlElement::operator new(size_t size) {
-  if (kReuseFreedBlocks && freeElements) {
-    FreeElement* block = freeElements;
-    freeElements = block->next;
-    --keptElements;
-    return block;
-  }
+  if (void* kept = freeElements.Take()) return kept;
   return ::operator new(size);
 }
 
 void XmlElement::operator delete(void* block) {
-  if (kReuseFreedBlocks && keptElements < kKeptElements) {
-    freeElements = new (block) FreeElement{freeElements};
-    ++keptElements;
-    return;
-  }
-  ::operator delete(block);
+  if (!freeElements.Keep(block)) ::operator delete(block);
 }
 
 HRESULT XmlElement::QueryOwnInterface(REFIID riid, void** object) {
