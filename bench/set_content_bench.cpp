@@ -4,10 +4,10 @@
 // load runs again and again into one control, once into a fresh control each time, and
 // interleaved with the parse for their ratio under the same machine load.
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <pugixml.hpp>
 
 #include "allocation_counter.h"
 #include "control/itabvine.h"

@@ -42,8 +42,8 @@ inline std::u16string SheetContent() {
   for (int r = 0; r < kSheetRows; ++r) {
     for (int c = 0; c < numbers; ++c) {
       const int quarters = (r * 37 + c * 11) % 4000;
-      xml += "<CL R=\"" + std::to_string(r) + "\" C=\"" + std::to_string(c) + "\" V=\"" +
-             std::to_string(quarters / 4) + "." + std::to_string(quarters % 4 * 25) + "\"/>";
+      xml += "<CL R=\"" + std::to_string(r) + "\" C=\"" + std::to_string(c) + "\" V=\"" + std::to_string(quarters / 4) +
+             "." + std::to_string(quarters % 4 * 25) + "\"/>";
     }
   }
   return WidenAscii(xml + "</Cells></G>");

@@ -30,5 +30,5 @@ class FormulaValue {
 
   Kind kind_ = Kind::kEmpty;
   double number_ = 0.0;  // kNumber
-  std::string text_;     // kText
+  std::string text_;  // kText
 };

@@ -41,7 +41,7 @@ int64_t RoundedDigitCount(const DecimalForm& form, LONG decimals) {
   // Digits kept when cutting at the place of 10^-decimals: d0 stands at 10^exponent.
   const int64_t kept = int64_t{form.exponent} + 1 + decimals;
   if (kept >= kFormDigits) return kept;  // nothing to round; the digits below are zeros
-  if (kept < 0) return 0;                // the place lies two or more above d0
+  if (kept < 0) return 0;  // the place lies two or more above d0
   // The kept digits and the one that decides.
   const uint64_t head = LeadingDigits(form, kept + 1);
   if (head % 10 < 5) return kept;

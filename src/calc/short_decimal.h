@@ -9,9 +9,8 @@
 
 inline constexpr int kMaxShortScale = 15;
 inline constexpr double kShortDigitLimit = 1e15;  // a whole number below it has at most 15 digits
-inline constexpr double kShortPowersOfTen[kMaxShortScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                                                 1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                                 1e12, 1e13, 1e14, 1e15};
+inline constexpr double kShortPowersOfTen[kMaxShortScale + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The candidate for the digits at a scale: |value| x 10^scale rounded to a whole number. Any
 // whole number will do, as the division by 10^scale decides. The callers keep the product

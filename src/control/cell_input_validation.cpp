@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "model/key_constants.h"
+#include "platform/com/variant.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
-#include "platform/com/variant.h"
 
 namespace {
 
@@ -25,12 +25,15 @@ bool IsNumberText(const bstr_t& text) {
 
 int DaysInMonth(int month, int year) {
   switch (month) {
-    case 2: return year % 4 == 0 ? 29 : 28;
+    case 2:
+      return year % 4 == 0 ? 29 : 28;
     case 4:
     case 6:
     case 9:
-    case 11: return 30;
-    default: return 31;
+    case 11:
+      return 30;
+    default:
+      return 31;
   }
 }
 
@@ -56,8 +59,10 @@ bool IsValidCellInput(const bstr_t& text, LONG cellType) {
     case kTypeText:
     case kTypeEnum:
     case kTypeFormula:
-    case kTypeCheckBox: return true;
-    case kTypeDate: return IsValidDateText(text);
+    case kTypeCheckBox:
+      return true;
+    case kTypeDate:
+      return IsValidDateText(text);
     default:
       try {
         return IsNumberText(text);

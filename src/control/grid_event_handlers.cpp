@@ -148,7 +148,7 @@ void AutoSizeEditedColumn(IGridControl& grid, LONG col, LONG headerLineCount) {
   const int64_t height = grid.GetGridRowHeight(0);
   const int64_t wanted = height + height * headerLineCount;
   grid.PutGridRowHeight(0, static_cast<LONG>(std::clamp<int64_t>(wanted, std::numeric_limits<LONG>::min(),
-                                                                   std::numeric_limits<LONG>::max())));
+                                                                 std::numeric_limits<LONG>::max())));
 }
 
 // A Down-arrow key press for the grid to handle as if the user had pressed it.

@@ -31,8 +31,10 @@ struct ITabvine : IDispatch {
   virtual HRESULT get_IsDirty(VARIANT_BOOL* value) = 0;  // 20
   virtual HRESULT InitPrint() = 0;  // 21
   virtual HRESULT EndPrint() = 0;  // 22
-  virtual HRESULT ImportFromCSV(BSTR filename, VARIANT_BOOL over, VARIANT_BOOL inchidden, LONG startrow, LONG startcol) = 0;  // 23
-  virtual HRESULT ExportToCSV(BSTR filename, VARIANT_BOOL exdata, VARIANT_BOOL excalcs, VARIANT_BOOL inchidden, LONG startrow, LONG startcol, VARIANT_BOOL flipdimension) = 0;  // 24
+  virtual HRESULT ImportFromCSV(BSTR filename, VARIANT_BOOL over, VARIANT_BOOL inchidden, LONG startrow,
+                                LONG startcol) = 0;  // 23
+  virtual HRESULT ExportToCSV(BSTR filename, VARIANT_BOOL exdata, VARIANT_BOOL excalcs, VARIANT_BOOL inchidden,
+                              LONG startrow, LONG startcol, VARIANT_BOOL flipdimension) = 0;  // 24
   virtual HRESULT get_ReadOnly(LONG* value) = 0;  // 25
   virtual HRESULT put_ReadOnly(LONG value) = 0;  // 25
   virtual HRESULT get_NumRowHeaders(LONG* value) = 0;  // 26

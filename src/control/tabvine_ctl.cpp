@@ -55,9 +55,7 @@ HRESULT CTabvineCtl::CreateInstance(IUnknown* outer, REFIID riid, void** object)
 }
 
 CTabvineCtl::CTabvineCtl(IUnknown* outer)
-    : ComObjectBase(outer),
-      CProxyITabvineEvents(eventsPoint_),
-      extent_(DialogExtentHimetric(TabvineDialogTemplate())) {
+    : ComObjectBase(outer), CProxyITabvineEvents(eventsPoint_), extent_(DialogExtentHimetric(TabvineDialogTemplate())) {
   contentDocument_ = NewContentDocument();
 }
 
@@ -142,7 +140,9 @@ LRESULT CTabvineCtl::HandleDialogMessage(HWND dialog, UINT message, WPARAM wPara
   return 0;
 }
 
-void CTabvineCtl::OnInitDialog(HWND dialog) { AtMethodBoundary([&] { SetUpHostedControls(dialog); }); }
+void CTabvineCtl::OnInitDialog(HWND dialog) {
+  AtMethodBoundary([&] { SetUpHostedControls(dialog); });
+}
 
 void CTabvineCtl::SetUpHostedControls(HWND dialog) {
   gridWindow_ = GetDlgItem(dialog, IDC_GRID);

@@ -85,7 +85,8 @@ class CTabvineCtl final : public ComObjectBase,
   HRESULT get_IsDirty(VARIANT_BOOL* value) override;
   HRESULT InitPrint() override;
   HRESULT EndPrint() override;
-  HRESULT ImportFromCSV(BSTR filename, VARIANT_BOOL over, VARIANT_BOOL inchidden, LONG startrow, LONG startcol) override;
+  HRESULT ImportFromCSV(BSTR filename, VARIANT_BOOL over, VARIANT_BOOL inchidden, LONG startrow,
+                        LONG startcol) override;
   HRESULT ExportToCSV(BSTR filename, VARIANT_BOOL exdata, VARIANT_BOOL excalcs, VARIANT_BOOL inchidden, LONG startrow,
                       LONG startcol, VARIANT_BOOL flipdimension) override;
   HRESULT get_ReadOnly(LONG* value) override;

@@ -107,7 +107,7 @@ struct Bound<Member> {
   template <bool ResultLast, size_t... I>
   static HRESULT CallWith(ITabvine& target, [[maybe_unused]] VARIANT* arguments, [[maybe_unused]] VARIANT& result,
                           std::index_sequence<I...>) {
-    return (target.*Member)(Pass<Args, ResultLast && I + 1 == sizeof...(Args)>(arguments[I], result)...);
+    return (target.*Member)(Pass < Args, ResultLast && I + 1 == sizeof...(Args) > (arguments[I], result)...);
   }
 };
 
@@ -204,9 +204,8 @@ constexpr MemberBinding kBindings[] = {
 };
 
 constexpr bool Matches(const MemberBinding& binding, const MemberDescription& member) {
-  return binding.kind == member.kind &&
-         std::ranges::equal(binding.types, member.parameters, std::ranges::equal_to{}, std::identity{},
-                            &ParameterDescription::type);
+  return binding.kind == member.kind && std::ranges::equal(binding.types, member.parameters, std::ranges::equal_to{},
+                                                           std::identity{}, &ParameterDescription::type);
 }
 
 constexpr bool BindingsMatchDescription() {

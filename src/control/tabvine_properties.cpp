@@ -208,8 +208,8 @@ HRESULT CTabvineCtl::get_IsDirty(VARIANT_BOOL* value) {
 HRESULT CTabvineCtl::get_GetGXRow(LONG gridrow, LONG* value) {
   if (!value) return E_POINTER;
   const int64_t row = int64_t{gridrow} + numColHeaders_;
-  const auto cell = row > std::numeric_limits<LONG>::max() ? cells_.end()
-                                                          : FindCellByFlexLoc(static_cast<LONG>(row), numRowHeaders_);
+  const auto cell =
+      row > std::numeric_limits<LONG>::max() ? cells_.end() : FindCellByFlexLoc(static_cast<LONG>(row), numRowHeaders_);
   *value = IsValidCell(cell) ? cell->GetGXRow() : -1;
   return S_OK;
 }
@@ -217,8 +217,8 @@ HRESULT CTabvineCtl::get_GetGXRow(LONG gridrow, LONG* value) {
 HRESULT CTabvineCtl::get_GetGXCol(LONG gridcol, LONG* value) {
   if (!value) return E_POINTER;
   const int64_t col = int64_t{gridcol} + numRowHeaders_;
-  const auto cell = col > std::numeric_limits<LONG>::max() ? cells_.end()
-                                                          : FindCellByFlexLoc(numColHeaders_, static_cast<LONG>(col));
+  const auto cell =
+      col > std::numeric_limits<LONG>::max() ? cells_.end() : FindCellByFlexLoc(numColHeaders_, static_cast<LONG>(col));
   *value = IsValidCell(cell) ? cell->GetGXCol() : -1;
   return S_OK;
 }

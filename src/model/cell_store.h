@@ -3,11 +3,10 @@
 //
 // Besides the slots the store keeps one bit per slot, set once a Cell stands in the slot
 // (insert, emplace and SlotFor set it; nothing clears it before the array goes). A slot behind
-// a clear bit is raw memory and never read: the array is not built up front. A slot is empty while its bit is clear or its Cell has the empty-slot flag. Cells
-// are never removed one by one; the array lives until Clear, the next Allocate or destruction.
-// Iteration runs in slot order: by grid row, then by grid column. It skips whole words of
-// clear bits and tests only the slots behind set bits, so walking a sparse store does not touch
-// every empty slot.
+// a clear bit is raw memory and never read: the array is not built up front. A slot is empty while its bit is clear or
+// its Cell has the empty-slot flag. Cells are never removed one by one; the array lives until Clear, the next Allocate
+// or destruction. Iteration runs in slot order: by grid row, then by grid column. It skips whole words of clear bits
+// and tests only the slots behind set bits, so walking a sparse store does not touch every empty slot.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -29,8 +29,7 @@ constexpr std::u16string_view kNullValue = u"NULL";
 const bstr_t kEditableBackColor(u"16777215");
 
 bool CarriesDefaults(const Column& column) {
-  return !column.GetFormula().empty() || column.GetFormat() || column.GetPainter() ||
-         !column.GetDefaultValue().empty();
+  return !column.GetFormula().empty() || column.GetFormat() || column.GetPainter() || !column.GetDefaultValue().empty();
 }
 
 bool CarriesDefaults(const Row& row) {

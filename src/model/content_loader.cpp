@@ -38,7 +38,9 @@ constexpr int kAutoSizeExtraHeight = 6;
 
 constexpr std::u16string_view kLandscape = u"L";
 
-bool StartsMarkup(char first) { return first == '<' || first == ' ' || first == '\t' || first == '\r' || first == '\n'; }
+bool StartsMarkup(char first) {
+  return first == '<' || first == ' ' || first == '\t' || first == '\r' || first == '\n';
+}
 
 // Grid positions and range bounds go to the grid as 32-bit integer variants.
 variant_t At(LONG position) { return variant_t(static_cast<int>(position)); }
@@ -229,7 +231,8 @@ void Workpaper::LoadGridAttributes(IXMLDOMElement* g) {
   if (GetAttribute(g, k.attrO) == kLandscape) printOrientation_ = 1;
   if (readOnly_ == 0 && !ParseFlag(GetAttribute(g, k.attrE), true)) readOnly_ = 1;
   if (const bstr_t fc = GetAttribute(g, k.attrFC); !fc.empty()) fcValue_ = CrtAtoi(fc.view());
-  if (const ComPtr<IXMLDOMElement> fi = GetChildElement(g, k.elemFI)) gridFormat_ = std::make_unique<FormatInfo>(fi.get());
+  if (const ComPtr<IXMLDOMElement> fi = GetChildElement(g, k.elemFI))
+    gridFormat_ = std::make_unique<FormatInfo>(fi.get());
   if (const bstr_t fa = GetAttribute(g, k.attrFA); !fa.empty()) defaultHeaderAlignment_ = ParseAlignment(fa);
   if (const bstr_t a = GetAttribute(g, k.attrA); !a.empty()) defaultDataAlignment_ = ParseAlignment(a);
   szFlag_ = ParseFlag(GetAttribute(g, k.attrSZ), true) ? 1 : 0;

@@ -41,9 +41,9 @@ class FormatInfo {
   bstr_t TS;  // font size in points
   bstr_t BC;  // back colour, a decimal COLORREF
   bstr_t FC;  // fore colour
-  bstr_t I;   // italic: on for exactly "1"
-  bstr_t B;   // bold
-  bstr_t U;   // underline
+  bstr_t I;  // italic: on for exactly "1"
+  bstr_t B;  // bold
+  bstr_t U;  // underline
 };
 
 // The format a cell holds: none, its own, or a shared one that outlives every holder and is

@@ -94,11 +94,21 @@ void Painter::PaintMarkers(HDC dc, LONG left, LONG right, LONG top, LONG bottom)
     if (!markerFlags_[marker]) continue;
     SelectedPen pen(dc, markerColours_[marker]);
     switch (marker) {
-      case kMarkerUL: Triangle(dc, left, top, +1, +1); break;
-      case kMarkerUR: Triangle(dc, Coord{right} - 2, top, -1, +1); break;
-      case kMarkerLL: Triangle(dc, left, Coord{bottom} - 2, +1, -1); break;
-      case kMarkerLR: Triangle(dc, Coord{right} - 2, Coord{bottom} - 2, -1, -1); break;
-      case kMarkerA: Asterisk(dc, left, top, bottom); break;
+      case kMarkerUL:
+        Triangle(dc, left, top, +1, +1);
+        break;
+      case kMarkerUR:
+        Triangle(dc, Coord{right} - 2, top, -1, +1);
+        break;
+      case kMarkerLL:
+        Triangle(dc, left, Coord{bottom} - 2, +1, -1);
+        break;
+      case kMarkerLR:
+        Triangle(dc, Coord{right} - 2, Coord{bottom} - 2, -1, -1);
+        break;
+      case kMarkerA:
+        Asterisk(dc, left, top, bottom);
+        break;
     }
   }
 }

@@ -18,7 +18,7 @@ enum PainterMarker : UINT {
   kMarkerLL = 1,  // lower left corner
   kMarkerUR = 2,  // upper right corner
   kMarkerLR = 3,  // lower right corner
-  kMarkerA = 4,   // asterisk at the left middle
+  kMarkerA = 4,  // asterisk at the left middle
 };
 inline constexpr UINT kMarkerCount = 5;
 inline constexpr COLORREF kNoMarkerColour = 0xFFFFFFFF;

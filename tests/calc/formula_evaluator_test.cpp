@@ -109,7 +109,7 @@ TEST(FormulaEvaluator, WorkedExamples) {
 TEST(FormulaEvaluator, OperandsOperatorsAndBlanks) {
   const FormulaCase cases[] = {
       {u"5 - 3", 0, u"ERROR"},  // "-" behind a number
-      {u"-(3)", 0, u"ERROR"},   // a negative sign only before a digit
+      {u"-(3)", 0, u"ERROR"},  // a negative sign only before a digit
       {u"-ROW(1)", 0, u"ERROR"},
       {u"-", 0, u"ERROR"},
       {u"-5", 0, u"-5"},
@@ -144,7 +144,7 @@ TEST(FormulaEvaluator, NonFiniteResultsAreErrors) {
   const std::u16string huge = u"1" + std::u16string(300, u'0');
   EXPECT_EQ(model.Evaluate(huge + u"*" + huge), u"ERROR");
   EXPECT_EQ(model.Evaluate(huge + u"0000000000+0"), u"ERROR");  // 1e310 reads as infinite
-  EXPECT_EQ(model.Evaluate(huge), huge);                        // a lone number is never read
+  EXPECT_EQ(model.Evaluate(huge), huge);  // a lone number is never read
 }
 
 TEST(FormulaEvaluator, CallsAndTheirArguments) {
@@ -219,7 +219,7 @@ TEST(FormulaEvaluator, ReferencedCellsGiveFormulaThenNumberThenCalculatedValue) 
   EXPECT_EQ(model.Evaluate(u"CELL(1,1)"), u"3");
   first.SetFormula(bstr_t(u"CLEARED"));
   EXPECT_EQ(model.Evaluate(u"CELL(0,0)"), u"ERROR");  // a call that never ends
-  first.SetFormula(bstr_t(u"cell(0,1)"));             // not yet upper-cased by a display
+  first.SetFormula(bstr_t(u"cell(0,1)"));  // not yet upper-cased by a display
   EXPECT_EQ(model.Evaluate(u"CELL(0,0)"), u"");
 }
 
@@ -241,7 +241,7 @@ TEST(FormulaEvaluator, SumCountsMissingAddendsAndSetCalculatedZeros) {
 
 TEST(FormulaEvaluator, SumAndRangesFromAnotherCell) {
   WorkedModel model(0);
-  Cell& cell = *model.Paper().FindCellByGXLoc(1, 0);                 // origin 0, 0 decimals
+  Cell& cell = *model.Paper().FindCellByGXLoc(1, 0);  // origin 0, 0 decimals
   EXPECT_EQ(cell.EvaluateFormula(bstr_t(u"SUM(1:2)")).str(), u"3");  // 1 + 2 may reach NumColumns
   EXPECT_EQ(cell.EvaluateFormula(bstr_t(u"SUM(1:3)")).str(), u"ERROR");
   EXPECT_EQ(cell.EvaluateFormula(bstr_t(u"10/3")).str(), u"3");

@@ -1,12 +1,12 @@
 // The index of a long formula's groups answers what a scan of each text would, for the rest
 // of the formula behind any "(" and for the inner text of any group.
+#include "calc/group_matches.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "calc/group_matches.h"
 
 namespace {
 

@@ -24,25 +24,25 @@ struct RoundCase {
 TEST(RoundToDecimals, WorkedTable) {
   const RoundCase cases[] = {
       {123.456, 2, 123.46},  // digit count 5 (12346)
-      {0.125, 2, 0.13},      // 2 (13)
-      {2.675, 2, 2.67},      // 3 (267): 2.6749999999999998 in 17 digits
-      {1.5, 0, 2},           // 1
-      {-2.5, 0, -3},         // 1
+      {0.125, 2, 0.13},  // 2 (13)
+      {2.675, 2, 2.67},  // 3 (267): 2.6749999999999998 in 17 digits
+      {1.5, 0, 2},  // 1
+      {-2.5, 0, -3},  // 1
       {1.0 / 3.0, 2, 0.33},  // 2
-      {0.7, 0, 1},           // 1, the rule for 0.5 to 1 with no decimals
-      {0.5, 0, 1},           // 1, the same rule
-      {-0.7, 0, -0.7},       // 1: unchanged
-      {0.3, 0, 0},           // 0
-      {0.04, 1, 0},          // 0
-      {0.06, 1, 0.06},       // 1 (carry): unchanged
-      {9.96, 1, 9.96},       // 3 (carry: 100): unchanged
-      {19.99, 1, 20},        // 3 (200)
-      {99.5, 0, 99.5},       // 3 (carry: 100): unchanged
-      {0.999, 2, 0.999},     // 3 (carry: 100): unchanged
-      {1234.5, -1, 1230},    // 3 (123)
-      {1234.5, -2, 1200},    // 2 (12)
-      {500, -3, 500},        // 1 (carry: 1): unchanged
-      {5, -3, 0},            // 0
+      {0.7, 0, 1},  // 1, the rule for 0.5 to 1 with no decimals
+      {0.5, 0, 1},  // 1, the same rule
+      {-0.7, 0, -0.7},  // 1: unchanged
+      {0.3, 0, 0},  // 0
+      {0.04, 1, 0},  // 0
+      {0.06, 1, 0.06},  // 1 (carry): unchanged
+      {9.96, 1, 9.96},  // 3 (carry: 100): unchanged
+      {19.99, 1, 20},  // 3 (200)
+      {99.5, 0, 99.5},  // 3 (carry: 100): unchanged
+      {0.999, 2, 0.999},  // 3 (carry: 100): unchanged
+      {1234.5, -1, 1230},  // 3 (123)
+      {1234.5, -2, 1200},  // 2 (12)
+      {500, -3, 500},  // 1 (carry: 1): unchanged
+      {5, -3, 0},  // 0
       {0, 2, 0},
   };
   for (const RoundCase& c : cases) {
@@ -58,7 +58,7 @@ TEST(RoundToDecimals, CarriesNegativesAndVanishingValues) {
       {-0.3, 0, 0},
       {0.004, 2, 0},
       {-0.004, 2, 0},
-      {0.005, 2, 0.005},           // rounds to 1 at the hundredths: a new digit, so one digit of 0.005 stays
+      {0.005, 2, 0.005},  // rounds to 1 at the hundredths: a new digit, so one digit of 0.005 stays
       {1.0 / 3.0, 20, 1.0 / 3.0},  // digits below the 17th are zeros: unchanged
       {123456789.125, 2, 123456789.13},
       {-123456789.125, 2, -123456789.13},

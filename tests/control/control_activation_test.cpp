@@ -200,16 +200,15 @@ TEST_P(ControlMissingItem, ShowsItsMessageAndGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Items, ControlMissingItem,
     testing::Values(MissingItemCase{{IDC_GRID}, {u"Grid: Dlg Item not found!"}, u"Could not create vsflexgrid.", false},
-                    MissingItemCase{{IDC_PRINTER}, {u"Print Preview: Dlg Item not found!"}, u"Could not create vsprinter.", false},
+                    MissingItemCase{
+                        {IDC_PRINTER}, {u"Print Preview: Dlg Item not found!"}, u"Could not create vsprinter.", false},
                     MissingItemCase{{IDC_GRID, IDC_PRINTER},
                                     {u"Grid: Dlg Item not found!", u"Print Preview: Dlg Item not found!"},
                                     u"Could not create vsflexgrid.",
                                     false}));
 
 // An object in the grid's place that is no grid: a dispatch object without the grid's interface.
-HRESULT CreateNoGrid(IUnknown*, REFIID riid, void** object) {
-  return CreateComObject<RecordingDispatch>(riid, object);
-}
+HRESULT CreateNoGrid(IUnknown*, REFIID riid, void** object) { return CreateComObject<RecordingDispatch>(riid, object); }
 
 TEST(ControlActivation, GridWithoutItsInterfaceEndsTheSetUp) {
   ClassOverride noGrid(CLSID_GridControl, &CreateNoGrid, &RegisterGridClass);

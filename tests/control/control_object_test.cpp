@@ -29,10 +29,17 @@ TEST(ControlObject, AnswersItsInterfacesAsOneObject) {
   ASSERT_TRUE(control);
   ComPtr<IUnknown> identity;
   ASSERT_EQ(control->QueryInterface(IID_IUnknown, identity.put_void()), S_OK);
-  const IID answered[] = {ITabvine::iid,           IID_IDispatch,       IOleInPlaceObject::iid,
-                          IOleWindow::iid,         IOleObject::iid,     IPersistStreamInit::iid,
-                          IPersist::iid,           IPersistStorage::iid, IPersistPropertyBag::iid,
-                          IConnectionPointContainer::iid, IObjectSafety::iid};
+  const IID answered[] = {ITabvine::iid,
+                          IID_IDispatch,
+                          IOleInPlaceObject::iid,
+                          IOleWindow::iid,
+                          IOleObject::iid,
+                          IPersistStreamInit::iid,
+                          IPersist::iid,
+                          IPersistStorage::iid,
+                          IPersistPropertyBag::iid,
+                          IConnectionPointContainer::iid,
+                          IObjectSafety::iid};
   for (const IID& iid : answered) {
     ComPtr<IUnknown> part;
     ASSERT_EQ(control->QueryInterface(iid, part.put_void()), S_OK) << GuidToString(iid);

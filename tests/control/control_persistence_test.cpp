@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, ControlPersistence,
                          [](const testing::TestParamInfo<PersistenceForm>& info) { return info.param.name; });
 
 TEST(ControlPersistenceLoad, ClampsCountsAboveTheLargestSignedValue) {
-  ComPtr<ITabvine> control = ControlLoadedFrom({0xFFFFFFFF, 0x80000000, 0x80000000, 0x7FFFFFFF, VARIANT_TRUE, VARIANT_FALSE});
+  ComPtr<ITabvine> control =
+      ControlLoadedFrom({0xFFFFFFFF, 0x80000000, 0x80000000, 0x7FFFFFFF, VARIANT_TRUE, VARIANT_FALSE});
   ASSERT_TRUE(control);
   EXPECT_EQ(ControlObject(control.get()).GetNumRows(), INT_MAX);
   EXPECT_EQ(ControlObject(control.get()).GetNumColumns(), INT_MAX);

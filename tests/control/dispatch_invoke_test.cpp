@@ -50,9 +50,12 @@ WORD FlagsFor(INVOKEKIND kind) {
 // An argument of the parameter's own type, different for each place.
 variant_t SampleArgument(VARTYPE type, size_t place) {
   switch (type & ~VT_BYREF) {
-    case VT_I4: return variant_t(static_cast<int>(100 + place));
-    case VT_BOOL: return variant_t::Bool(place % 2 ? VARIANT_FALSE : VARIANT_TRUE);
-    case VT_R4: return variant_t(1.5F + static_cast<float>(place));
+    case VT_I4:
+      return variant_t(static_cast<int>(100 + place));
+    case VT_BOOL:
+      return variant_t::Bool(place % 2 ? VARIANT_FALSE : VARIANT_TRUE);
+    case VT_R4:
+      return variant_t(1.5F + static_cast<float>(place));
     default: {
       const std::u16string text = u"arg" + std::u16string(1, static_cast<char16_t>(u'0' + place));
       return variant_t(std::u16string_view(text));
@@ -66,12 +69,12 @@ TEST(DispatchInvoke, ReachesEveryMemberWithItsArguments) {
     RecordingTabvine target;
     std::vector<variant_t> args;
     for (size_t i = 0; i < member.ArgumentCount(); ++i) args.push_back(SampleArgument(member.parameters[i].type, i));
-    CallArguments call(args, member.kind == INVOKE_PROPERTYPUT ? std::vector<DISPID>{DISPID_PROPERTYPUT}
-                                                               : std::vector<DISPID>{});
+    CallArguments call(
+        args, member.kind == INVOKE_PROPERTYPUT ? std::vector<DISPID>{DISPID_PROPERTYPUT} : std::vector<DISPID>{});
     variant_t result;
-    ASSERT_EQ(Hr{target.Invoke(member.dispid, IID_NULL, 0, FlagsFor(member.kind), call.get(), &result, nullptr,
-                               nullptr)},
-              Hr{S_OK});
+    ASSERT_EQ(
+        Hr{target.Invoke(member.dispid, IID_NULL, 0, FlagsFor(member.kind), call.get(), &result, nullptr, nullptr)},
+        Hr{S_OK});
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].member, ExpectedMember(member));
     ASSERT_EQ(target.calls[0].args.size(), args.size());
@@ -129,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCall{"unknown dispid", 999, DISPATCH_METHOD, {}, {}, DISP_E_MEMBERNOTFOUND, {}},
         RefusedCall{"unassigned 6", 6, kGet, {}, {}, DISP_E_MEMBERNOTFOUND, {}},
         RefusedCall{"unassigned 35", 35, kGet, {}, {}, DISP_E_MEMBERNOTFOUND, {}},
-        RefusedCall{"put of a get-only property", 26, DISPATCH_PROPERTYPUT, {5}, kValueNamed, DISP_E_MEMBERNOTFOUND, {}},
+        RefusedCall{
+            "put of a get-only property", 26, DISPATCH_PROPERTYPUT, {5}, kValueNamed, DISP_E_MEMBERNOTFOUND, {}},
         RefusedCall{"property get of a method", 15, DISPATCH_PROPERTYGET, {1, 1, 1, 1}, {}, DISP_E_MEMBERNOTFOUND, {}},
         RefusedCall{"method call of a property", 1, DISPATCH_METHOD, {}, {}, DISP_E_MEMBERNOTFOUND, {}},
         RefusedCall{"put by reference", 1, DISPATCH_PROPERTYPUTREF, {5}, kValueNamed, DISP_E_MEMBERNOTFOUND, {}},
@@ -141,10 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCall{"number out of range", 17, DISPATCH_METHOD, {1e20, 1}, {}, DISP_E_TYPEMISMATCH, 1},
         RefusedCall{"null value", 1, DISPATCH_PROPERTYPUT, {variant_t::Null()}, kValueNamed, DISP_E_TYPEMISMATCH, 0},
         RefusedCall{"empty text to a number", 25, DISPATCH_PROPERTYPUT, {u""}, kValueNamed, DISP_E_TYPEMISMATCH, 0},
-        RefusedCall{"missing argument", 15, DISPATCH_METHOD, {1, variant_t::Missing(), 3, 4}, {},
-                    DISP_E_PARAMNOTOPTIONAL, {}},
-        RefusedCall{"missing value of a put", 1, DISPATCH_PROPERTYPUT, {variant_t::Missing()}, kValueNamed,
-                    DISP_E_PARAMNOTOPTIONAL, {}},
+        RefusedCall{
+            "missing argument", 15, DISPATCH_METHOD, {1, variant_t::Missing(), 3, 4}, {}, DISP_E_PARAMNOTOPTIONAL, {}},
+        RefusedCall{"missing value of a put",
+                    1,
+                    DISPATCH_PROPERTYPUT,
+                    {variant_t::Missing()},
+                    kValueNamed,
+                    DISP_E_PARAMNOTOPTIONAL,
+                    {}},
         RefusedCall{"named argument of a method", 17, DISPATCH_METHOD, {1, 2}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"put value named otherwise", 1, DISPATCH_PROPERTYPUT, {5}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"named argument of a get", 10, kGet, {1, 1}, {DISPID_PROPERTYPUT}, DISP_E_NONAMEDARGS, {}}),
@@ -303,9 +312,14 @@ struct NameCase {
 };
 
 TEST(DispatchNames, FindsMembersWithoutRegardToCase) {
-  const NameCase cases[] = {{u"NumRows", 1},          {u"numrows", 1},           {u"LINKTEXT", 12},
-                            {u"LinkTarget", 13},      {u"getgxcol", 34},         {u"GetFitnesseExport", 60},
-                            {u"printheaderfontname", 46}, {u"SETCONTENT", 3}};
+  const NameCase cases[] = {{u"NumRows", 1},
+                            {u"numrows", 1},
+                            {u"LINKTEXT", 12},
+                            {u"LinkTarget", 13},
+                            {u"getgxcol", 34},
+                            {u"GetFitnesseExport", 60},
+                            {u"printheaderfontname", 46},
+                            {u"SETCONTENT", 3}};
   for (const NameCase& c : cases) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
     DISPID id = 0;

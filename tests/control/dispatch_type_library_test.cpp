@@ -167,9 +167,11 @@ TEST(TypeLibrary, ParametersHaveTheirNamesAndTypes) {
       {u"TheGrid", G, {{u"value", VT_DISPATCH | VT_BYREF}}},
       {u"IsDirty", G, {{u"value", VT_BOOL | VT_BYREF}}},
       {u"PrintHeaderFontSize", P, {{u"value", VT_R4}}},
-      {u"CellMemberValue", G,
+      {u"CellMemberValue",
+       G,
        {{u"row", VT_I4}, {u"col", VT_I4}, {u"memberName", VT_BSTR}, {u"value", VT_BSTR | VT_BYREF}}},
-      {u"ExportToCSV", M,
+      {u"ExportToCSV",
+       M,
        {{u"filename", VT_BSTR},
         {u"exdata", VT_BOOL},
         {u"excalcs", VT_BOOL},
@@ -204,9 +206,12 @@ TEST(TypeLibrary, EventsHaveTheirIdentifiersParametersAndHelp) {
       {u"OnAfterCollapse", M, {{u"row", VT_INT}, {u"state", VT_INT}}},
   };
   const char* help[] = {
-      "Fired when the user chooses a hyperlink.",           "Fired when the user chooses a menu item.",
-      "Fired when the active cell changes.",                "Fired after the user edits a cell.",
-      "Fired when the user double-clicks on read only cell.", "Fired when nodes are expanded or collapsed.",
+      "Fired when the user chooses a hyperlink.",
+      "Fired when the user chooses a menu item.",
+      "Fired when the active cell changes.",
+      "Fired after the user edits a cell.",
+      "Fired when the user double-clicks on read only cell.",
+      "Fired when nodes are expanded or collapsed.",
   };
   const auto& members = kITabvineEventsDescription.members;
   ASSERT_EQ(members.size(), 6u);

@@ -125,8 +125,8 @@ TEST_F(EditKeysTest, EnterInTheEditorEndsTheEditAndMovesDownOnce) {
   EXPECT_EQ(CurrentRow(), 2);
   EXPECT_EQ(control_.Stored(1, kTextCol), "text \"bye\" dirty");
   // The edit ends inside GridSelect, the move comes with the Down key sent to the grid.
-  EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"OnAfterEdit(0, 2, \"hello\", \"bye\")",
-                                                         "OnActivateCell(1, 2, \"\", \"\")"}));
+  EXPECT_EQ(recorder.Events(),
+            (std::vector<std::string>{"OnAfterEdit(0, 2, \"hello\", \"bye\")", "OnActivateCell(1, 2, \"\", \"\")"}));
 }
 
 TEST_F(EditKeysTest, EnterOutsideTheEditorTakesTheKeyAndMovesDown) {
@@ -222,8 +222,8 @@ TEST_F(EditCycleDetailTest, AReadOnlyCellIsNotOpenedForEditing) {
 }
 
 TEST_F(EditCycleDetailTest, TheEditedCellIsWrittenInBlack) {
-  Grid().PutGridCellProperty(GridSettingForeColor, variant_t(1), variant_t(kCalcCol), variant_t(1),
-                             variant_t(kCalcCol), variant_t(0xFF0000));
+  Grid().PutGridCellProperty(GridSettingForeColor, variant_t(1), variant_t(kCalcCol), variant_t(1), variant_t(kCalcCol),
+                             variant_t(0xFF0000));
   control_.User().SelectCell(1, kCalcCol);
   control_.User().TypeChar(u'5');
   EXPECT_EQ(ForeColor(1, kCalcCol), 0);
@@ -284,8 +284,7 @@ TEST_F(EditCycleDetailTest, AFailingStartEditDoesNotLeaveTheControlBusy) {
   control_.Grid()->FailCall("PutGridEditComboList", E_FAIL);
   control_.User().TypeIntoCell(1, kEnumCol, u"Closed", kTabKey);
   EXPECT_EQ(control_.Stored(1, kEnumCol), "enum \"Closed\" dirty");
-  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"),
-            std::vector<std::string>{"OnAfterEdit(0, 3, \"Open\", \"Closed\")"});
+  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"), std::vector<std::string>{"OnAfterEdit(0, 3, \"Open\", \"Closed\")"});
 }
 
 // A grid made larger by the host than the model has cells that cannot be stored.
@@ -297,12 +296,12 @@ TEST_F(EditCycleDetailTest, AnEditOutsideTheModelIsNotStoredAndTheNextEditWorks)
   EXPECT_TRUE(EventsNamed(recorder, "OnAfterEdit").empty());
 
   control_.User().TypeIntoCell(2, kTextCol, u"again", kTabKey);
-  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"),
-            std::vector<std::string>{"OnAfterEdit(1, 2, \"world\", \"again\")"});
+  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"), std::vector<std::string>{"OnAfterEdit(1, 2, \"world\", \"again\")"});
 }
 
 TEST_F(EditCycleDetailTest, AnEditRecalculatesTheFormulas) {
-  LoadedControl control(uR"xml(<G NC="3" NR="1" SZ="0"><O/>
+  LoadedControl control(
+      uR"xml(<G NC="3" NR="1" SZ="0"><O/>
     <Cols><C N="0" D="Numeric"/><C N="1" D="Numeric"/><C N="2" D="Formula" M="COL(0)+COL(1)"/></Cols>
     <Rows><R N="0"/></Rows>
     <Cells><CL R="0" C="0" V="1"/><CL R="0" C="1" V="2"/></Cells></G>)xml");

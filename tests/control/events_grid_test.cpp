@@ -96,7 +96,8 @@ TEST_F(GridEventsTest, MouseButtonsAndEvent43DoNothing) {
 }
 
 // A parent row (shown empty while expanded) over two children, the second not visible.
-constexpr std::u16string_view kOutline = uR"(<G NC="1" NR="3" SZ="0"><O/>
+constexpr std::u16string_view kOutline =
+    uR"(<G NC="1" NR="3" SZ="0"><O/>
   <Cols><C N="0" D="Numeric"/></Cols>
   <Rows><R N="0" SP="1"/><R N="1" L="1"/><R N="2" L="1" V="0"/></Rows>
   <Cells><CL R="0" C="0" V="100"/><CL R="1" C="0" V="60"/><CL R="2" C="0" V="40"/></Cells></G>)";
@@ -135,7 +136,8 @@ TEST(OutlineEventsTest, ACollapseWhileBusyIsStillReported) {
 }
 
 TEST(DrawCellEventsTest, StoredCellsDrawTheirDecorationAndEveryCellIsDone) {
-  LoadedControl control(uR"(<G NC="2" NR="2"><O/><Cols><C N="0" D="Text"/><C N="1" D="Text"/></Cols>
+  LoadedControl control(
+      uR"(<G NC="2" NR="2"><O/><Cols><C N="0" D="Text"/><C N="1" D="Text"/></Cols>
     <Rows><R N="0"/><R N="1"/></Rows>
     <Cells><CL R="1" C="1" V="x"><CD UR="255"/></CL></Cells></G>)");
   GridControl& grid = *control.Grid();

@@ -53,19 +53,17 @@ TEST_P(StoredSetting, StartsAtItsValueAndAnswersWhatWasPut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, StoredSetting,
-    testing::Values(LongSetting{"ReadOnly", &ITabvine::get_ReadOnly, &ITabvine::put_ReadOnly, 0, 7, 7},
-                    LongSetting{"EnableAutoSize", &ITabvine::get_EnableAutoSize, &ITabvine::put_EnableAutoSize, 1, 0, 0},
-                    LongSetting{"ExportCalcs", &ITabvine::get_ExportCalcs, &ITabvine::put_ExportCalcs, 0, -1, -1},
-                    LongSetting{"HideEmpty", &ITabvine::get_HideEmpty, &ITabvine::put_HideEmpty, 0, 1, 1},
-                    LongSetting{"PrintGreyCells", &ITabvine::get_PrintGreyCells, &ITabvine::put_PrintGreyCells, 1, 0, 0},
-                    LongSetting{"PrintOrientation", &ITabvine::get_PrintOrientation, &ITabvine::put_PrintOrientation, 0,
-                                1, 1},
-                    LongSetting{"FontBoldFive", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold,
-                                0, 5, 1},
-                    LongSetting{"FontBoldNegative", &ITabvine::get_PrintHeaderFontBold,
-                                &ITabvine::put_PrintHeaderFontBold, 0, std::numeric_limits<LONG>::min(), 1},
-                    LongSetting{"FontBoldZero", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold,
-                                0, 0, 0}),
+    testing::Values(
+        LongSetting{"ReadOnly", &ITabvine::get_ReadOnly, &ITabvine::put_ReadOnly, 0, 7, 7},
+        LongSetting{"EnableAutoSize", &ITabvine::get_EnableAutoSize, &ITabvine::put_EnableAutoSize, 1, 0, 0},
+        LongSetting{"ExportCalcs", &ITabvine::get_ExportCalcs, &ITabvine::put_ExportCalcs, 0, -1, -1},
+        LongSetting{"HideEmpty", &ITabvine::get_HideEmpty, &ITabvine::put_HideEmpty, 0, 1, 1},
+        LongSetting{"PrintGreyCells", &ITabvine::get_PrintGreyCells, &ITabvine::put_PrintGreyCells, 1, 0, 0},
+        LongSetting{"PrintOrientation", &ITabvine::get_PrintOrientation, &ITabvine::put_PrintOrientation, 0, 1, 1},
+        LongSetting{"FontBoldFive", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold, 0, 5, 1},
+        LongSetting{"FontBoldNegative", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold, 0,
+                    std::numeric_limits<LONG>::min(), 1},
+        LongSetting{"FontBoldZero", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold, 0, 0, 0}),
     [](const testing::TestParamInfo<LongSetting>& info) { return std::string(info.param.name); });
 
 TEST(ControlProperties, FixedValuesOfANewControl) {
@@ -125,11 +123,11 @@ TEST_P(TextPrintSetting, KeepsACopyAndHandsOutCopies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextPrintSetting,
-    testing::Values(
-        TextSetting{"FontName", &ITabvine::get_PrintHeaderFontName, &ITabvine::put_PrintHeaderFontName, "Arial "},
-        TextSetting{"DocName", &ITabvine::get_PrintDocName, &ITabvine::put_PrintDocName, ""},
-        TextSetting{"Header", &ITabvine::get_PrintHeader, &ITabvine::put_PrintHeader, ""},
-        TextSetting{"Footer", &ITabvine::get_PrintFooter, &ITabvine::put_PrintFooter, ""}),
+    testing::Values(TextSetting{"FontName", &ITabvine::get_PrintHeaderFontName, &ITabvine::put_PrintHeaderFontName,
+                                "Arial "},
+                    TextSetting{"DocName", &ITabvine::get_PrintDocName, &ITabvine::put_PrintDocName, ""},
+                    TextSetting{"Header", &ITabvine::get_PrintHeader, &ITabvine::put_PrintHeader, ""},
+                    TextSetting{"Footer", &ITabvine::get_PrintFooter, &ITabvine::put_PrintFooter, ""}),
     [](const testing::TestParamInfo<TextSetting>& info) { return std::string(info.param.name); });
 
 // A host's put of the counts holds what the grid then answers, header row and column included.
@@ -309,7 +307,8 @@ TEST(ControlProperties, CompressedContentIsRefused) {
 // A small workpaper loaded through SetContent: row 0 carries a hyperlink (so every cell of it is
 // a default cell), row 1 names a type the definitions do not hold, and the cells add their own
 // links and member values.
-constexpr std::u16string_view kQueriedContent = uR"(<G NC="3" NR="3">
+constexpr std::u16string_view kQueriedContent =
+    uR"(<G NC="3" NR="3">
   <O><Account M0="Code" M1="Owner"/></O>
   <Cols>
     <C N="0" D="Numeric"><L>Prior</L></C>

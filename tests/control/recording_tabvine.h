@@ -62,9 +62,7 @@ class RecordingTabvine final : public ITabvine {
   HRESULT ClearOverride(LONG a, LONG b, LONG c, LONG d) override { return Record("ClearOverride", a, b, c, d); }
   HRESULT PrintWorkpaper(VARIANT_BOOL showDialog) override { return Record("PrintWorkpaper", showDialog); }
   HRESULT get_NumLinks(LONG row, LONG col, LONG* value) override { return Get(value, "get_NumLinks", row, col); }
-  HRESULT get_HasOverride(LONG row, LONG col, LONG* value) override {
-    return Get(value, "get_HasOverride", row, col);
-  }
+  HRESULT get_HasOverride(LONG row, LONG col, LONG* value) override { return Get(value, "get_HasOverride", row, col); }
   HRESULT get_linkText(LONG row, LONG col, LONG linknum, BSTR* value) override {
     return Get(value, "get_linkText", row, col, linknum);
   }

@@ -112,90 +112,89 @@ TEST_P(ChangedContentValue, WritesTheTypeNameAndTheValueText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ChangedContentValue,
-    testing::Values(
-        ValueCase{"Numeric",
-                  [](Cell& c) {
-                    c.SetType(u"Numeric");
-                    c.SetNumber(12.5, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"12.5\"/>"},
-        ValueCase{"NumericLarge",
-                  [](Cell& c) {
-                    c.SetType(u"Numeric");
-                    c.SetNumber(1e20, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"1E+20\"/>"},
-        ValueCase{"NumericWithoutNumber", [](Cell& c) { c.SetType(u"Numeric"); },
-                  u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"\"/>"},
-        ValueCase{"CalcOverridden",
-                  [](Cell& c) {
-                    c.SetType(u"Calc");
-                    c.SetCalcValue(-3.25, true);
-                    c.SetNumber(99, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Calc\" V=\"-3.25\"/>"},
-        ValueCase{"CalcOnlyOverride",
-                  [](Cell& c) {
-                    c.SetType(u"Calc");
-                    c.SetNumber(99, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Calc\" V=\"\"/>"},
-        ValueCase{"Text",
-                  [](Cell& c) {
-                    c.SetType(u"Text");
-                    c.SetText(u"Fees & \"retainers\"", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Text\" V=\"Fees &amp; &quot;retainers&quot;\"/>"},
-        ValueCase{"Enum",
-                  [](Cell& c) {
-                    c.SetType(u"Enum");
-                    c.SetEnumValue(u"Reviewed", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Enum\" V=\"Reviewed\"/>"},
-        ValueCase{"Date",
-                  [](Cell& c) {
-                    c.SetType(u"Date");
-                    c.SetDate(u"01/31/2027", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Date\" V=\"01/31/2027\"/>"},
-        ValueCase{"CheckBox",
-                  [](Cell& c) {
-                    c.SetType(u"CheckBox");
-                    c.SetCheckValue(u"1", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"CheckBox\" V=\"1\"/>"},
-        ValueCase{"CheckBoxCleared",
-                  [](Cell& c) {
-                    c.SetType(u"CheckBox");
-                    c.SetCheckValue(u"", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"CheckBox\" V=\"\"/>"},
-        // A value of another kind than the type does not show.
-        ValueCase{"TextHoldingANumber",
-                  [](Cell& c) {
-                    c.SetType(u"Text");
-                    c.SetNumber(5, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"Text\" V=\"\"/>"},
-        ValueCase{"Formula",
-                  [](Cell& c) {
-                    c.SetType(u"Formula");
-                    c.SetFormula(u"ROW(0)");
-                    c.SetNumber(5, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"},
-        ValueCase{"NoType",
-                  [](Cell& c) {
-                    c.SetType(u"7");
-                    c.SetText(u"loose", true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"},
-        ValueCase{"TypeOutsideTheNames",
-                  [](Cell& c) {
-                    c.SetType(u"-3");
-                    c.SetNumber(1, true);
-                  },
-                  u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"}),
+    testing::Values(ValueCase{"Numeric",
+                              [](Cell& c) {
+                                c.SetType(u"Numeric");
+                                c.SetNumber(12.5, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"12.5\"/>"},
+                    ValueCase{"NumericLarge",
+                              [](Cell& c) {
+                                c.SetType(u"Numeric");
+                                c.SetNumber(1e20, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"1E+20\"/>"},
+                    ValueCase{"NumericWithoutNumber", [](Cell& c) { c.SetType(u"Numeric"); },
+                              u"<CL R=\"2\" C=\"3\" D=\"Numeric\" V=\"\"/>"},
+                    ValueCase{"CalcOverridden",
+                              [](Cell& c) {
+                                c.SetType(u"Calc");
+                                c.SetCalcValue(-3.25, true);
+                                c.SetNumber(99, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Calc\" V=\"-3.25\"/>"},
+                    ValueCase{"CalcOnlyOverride",
+                              [](Cell& c) {
+                                c.SetType(u"Calc");
+                                c.SetNumber(99, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Calc\" V=\"\"/>"},
+                    ValueCase{"Text",
+                              [](Cell& c) {
+                                c.SetType(u"Text");
+                                c.SetText(u"Fees & \"retainers\"", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Text\" V=\"Fees &amp; &quot;retainers&quot;\"/>"},
+                    ValueCase{"Enum",
+                              [](Cell& c) {
+                                c.SetType(u"Enum");
+                                c.SetEnumValue(u"Reviewed", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Enum\" V=\"Reviewed\"/>"},
+                    ValueCase{"Date",
+                              [](Cell& c) {
+                                c.SetType(u"Date");
+                                c.SetDate(u"01/31/2027", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Date\" V=\"01/31/2027\"/>"},
+                    ValueCase{"CheckBox",
+                              [](Cell& c) {
+                                c.SetType(u"CheckBox");
+                                c.SetCheckValue(u"1", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"CheckBox\" V=\"1\"/>"},
+                    ValueCase{"CheckBoxCleared",
+                              [](Cell& c) {
+                                c.SetType(u"CheckBox");
+                                c.SetCheckValue(u"", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"CheckBox\" V=\"\"/>"},
+                    // A value of another kind than the type does not show.
+                    ValueCase{"TextHoldingANumber",
+                              [](Cell& c) {
+                                c.SetType(u"Text");
+                                c.SetNumber(5, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"Text\" V=\"\"/>"},
+                    ValueCase{"Formula",
+                              [](Cell& c) {
+                                c.SetType(u"Formula");
+                                c.SetFormula(u"ROW(0)");
+                                c.SetNumber(5, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"},
+                    ValueCase{"NoType",
+                              [](Cell& c) {
+                                c.SetType(u"7");
+                                c.SetText(u"loose", true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"},
+                    ValueCase{"TypeOutsideTheNames",
+                              [](Cell& c) {
+                                c.SetType(u"-3");
+                                c.SetNumber(1, true);
+                              },
+                              u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 // Objects, owners and column codes together, in the store's order.

@@ -223,16 +223,11 @@ TEST_F(GridCellsTest, PutValuesOfAnyTypeReadBackInTheSettingsType) {
     variant_t value;
     const char16_t* text;  // read back as text
   } cases[] = {
-      {GridSettingBackColor, I4(255), u"255"},
-      {GridSettingBackColor, variant_t(byReference), u"4660"},
-      {GridSettingBackColor, variant_t(u"12"), u"12"},
-      {GridSettingBackColor, variant_t(2.5), u"2"},
-      {GridSettingFontName, variant_t(nullText), u""},
-      {GridSettingFontName, I4(12), u"12"},
-      {GridSettingText, variant_t(nullText), u""},
-      {GridSettingText, variant_t(1.5), u"1.5"},
-      {GridSettingFontSize, variant_t(9.5), u"9.5"},
-      {GridSettingBold, I4(1), u"True"},
+      {GridSettingBackColor, I4(255), u"255"},         {GridSettingBackColor, variant_t(byReference), u"4660"},
+      {GridSettingBackColor, variant_t(u"12"), u"12"}, {GridSettingBackColor, variant_t(2.5), u"2"},
+      {GridSettingFontName, variant_t(nullText), u""}, {GridSettingFontName, I4(12), u"12"},
+      {GridSettingText, variant_t(nullText), u""},     {GridSettingText, variant_t(1.5), u"1.5"},
+      {GridSettingFontSize, variant_t(9.5), u"9.5"},   {GridSettingBold, I4(1), u"True"},
       {GridSettingBold, variant_t(false), u"False"},
   };
   for (const auto& c : cases) {

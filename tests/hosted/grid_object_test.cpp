@@ -21,7 +21,8 @@ TEST(GridObjectTest, CreatedByItsClassIdItAnswersItsInterfacesAndRefusesAggregat
   EXPECT_TRUE(grid.As<IConnectionPointContainer>());
   EXPECT_TRUE(grid.As<IHostedControl>());
   EXPECT_TRUE(grid.As<IGridSnapshotSource>());
-  EXPECT_EQ(GridControl::FromUnknown(grid.As<IHostedControl>().get()).get(), GridControl::FromUnknown(grid.get()).get());
+  EXPECT_EQ(GridControl::FromUnknown(grid.As<IHostedControl>().get()).get(),
+            GridControl::FromUnknown(grid.get()).get());
   EXPECT_EQ(grid->GetGridWindowHandle(), 0);
 
   ComPtr<IUnknown> outer = grid.As<IUnknown>();

@@ -1,11 +1,11 @@
 #include "hosted/printer/printer_control.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "hosted/printer/print_sink.h"
 #include "hosted/printer/printer_inspection.h"
@@ -42,7 +42,9 @@ class SnapshotGrid final : public ComObjectBase, public IGridSnapshotSource {
   }
 };
 
-HRESULT CreateSnapshotGrid(IUnknown*, REFIID riid, void** object) { return CreateComObject<SnapshotGrid>(riid, object); }
+HRESULT CreateSnapshotGrid(IUnknown*, REFIID riid, void** object) {
+  return CreateComObject<SnapshotGrid>(riid, object);
+}
 
 // Dialog 103's shape: the printer as item 202 with its initial data, and a grid as item 201 to
 // render, as the control has.
@@ -114,10 +116,11 @@ TEST(PrinterControlData, MalformedInitialDataLeavesTheItemWithoutControl) {
 TEST_F(PrinterControlTest, RecordsThePrintingSequenceWithItsVariantTypes) {
   std::optional<PrinterDocument> printed;
   std::vector<VARTYPE> printArgs;
-  SetPrintSink([&](const PrinterDocument& document, const VARIANT& showDialog, const VARIANT& first, const VARIANT& second) {
-    printed = document;
-    printArgs = {showDialog.vt, first.vt, second.vt};
-  });
+  SetPrintSink(
+      [&](const PrinterDocument& document, const VARIANT& showDialog, const VARIANT& first, const VARIANT& second) {
+        printed = document;
+        printArgs = {showDialog.vt, first.vt, second.vt};
+      });
 
   printer_->PutPrinterDocumentName(bstr_t(u"Workpaper"));
   printer_->PutPrinterHeaderFontBold(1);
@@ -141,14 +144,22 @@ TEST_F(PrinterControlTest, RecordsThePrintingSequenceWithItsVariantTypes) {
     std::vector<VARTYPE> types;
   };
   const Expected expected[] = {
-      {"PutPrinterDocumentName", {VT_BSTR}}, {"PutPrinterHeaderFontBold", {VT_I2}},
-      {"PutPrinterHeaderFontSize", {VT_R4}}, {"PutPrinterHeaderFontName", {VT_BSTR}},
-      {"PrinterPostFontCall", {}},           {"PutPrinterPageSettingA", {VT_I4}},
-      {"PutPrinterPageSettingB", {VT_I4}},   {"PutPrinterOrientation", {VT_I4}},
-      {"PutPrinterPageSettingC", {VT_I4}},   {"PutPrinterPageSettingD", {VT_I4}},
-      {"PutPrinterHeaderText", {VT_BSTR}},   {"PutPrinterFooterText", {VT_BSTR}},
-      {"PrinterStartDocument", {}},          {"PutPrinterRenderWindow", {VT_I4}},
-      {"PrinterEndDocument", {}},            {"PrinterPrintDocument", {VT_BOOL, VT_BSTR, VT_BSTR}},
+      {"PutPrinterDocumentName", {VT_BSTR}},
+      {"PutPrinterHeaderFontBold", {VT_I2}},
+      {"PutPrinterHeaderFontSize", {VT_R4}},
+      {"PutPrinterHeaderFontName", {VT_BSTR}},
+      {"PrinterPostFontCall", {}},
+      {"PutPrinterPageSettingA", {VT_I4}},
+      {"PutPrinterPageSettingB", {VT_I4}},
+      {"PutPrinterOrientation", {VT_I4}},
+      {"PutPrinterPageSettingC", {VT_I4}},
+      {"PutPrinterPageSettingD", {VT_I4}},
+      {"PutPrinterHeaderText", {VT_BSTR}},
+      {"PutPrinterFooterText", {VT_BSTR}},
+      {"PrinterStartDocument", {}},
+      {"PutPrinterRenderWindow", {VT_I4}},
+      {"PrinterEndDocument", {}},
+      {"PrinterPrintDocument", {VT_BOOL, VT_BSTR, VT_BSTR}},
   };
   const std::vector<PrinterCall>& calls = inspection_->Calls();
   ASSERT_EQ(calls.size(), std::size(expected));
@@ -209,11 +220,14 @@ TEST_F(PrinterControlTest, RefusedCallsFailWithTheirCodeAndChangeNothing) {
     HRESULT code;
   };
   const Case cases[] = {
-      {"render outside a document", [](IPrinterControl* p, LONG grid) { p->PutPrinterRenderWindow(grid); }, E_UNEXPECTED},
-      {"render no window", [](IPrinterControl* p, LONG) {
+      {"render outside a document", [](IPrinterControl* p, LONG grid) { p->PutPrinterRenderWindow(grid); },
+       E_UNEXPECTED},
+      {"render no window",
+       [](IPrinterControl* p, LONG) {
          p->PrinterStartDocument();
          p->PutPrinterRenderWindow(-1);
-       }, E_INVALIDARG},
+       },
+       E_INVALIDARG},
       {"orientation 2", [](IPrinterControl* p, LONG) { p->PutPrinterOrientation(2); }, E_INVALIDARG},
       {"font size 0", [](IPrinterControl* p, LONG) { p->PutPrinterHeaderFontSize(0.0f); }, E_INVALIDARG},
       {"font size NaN", [](IPrinterControl* p, LONG) { p->PutPrinterHeaderFontSize(std::nanf("")); }, E_INVALIDARG},

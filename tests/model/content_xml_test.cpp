@@ -21,7 +21,7 @@ TEST(GetAttribute, EmptyAndAbsentBothReadEmpty) {
   EXPECT_EQ(Str(GetAttribute(e, Keys().attrE)), u"");
   EXPECT_EQ(Str(GetAttribute(e, Keys().attrM)), u"");
   EXPECT_EQ(Str(GetAttribute(e, Keys().attrDV)), u" x ");  // kept exactly
-  EXPECT_EQ(Str(GetAttribute(e, bstr_t(u"n"))), u"");      // names are case-sensitive
+  EXPECT_EQ(Str(GetAttribute(e, bstr_t(u"n"))), u"");  // names are case-sensitive
   EXPECT_EQ(Str(GetAttribute(nullptr, Keys().attrN)), u"");
 }
 

@@ -50,7 +50,8 @@ class RandomSheet {
       if (Chance(0.25)) xml += u" CS='1'";
       if (Chance(0.3)) xml += u" S='1'";
       Row& row = paper.AddRow(xml + u"/>");
-      if (!rows.empty() && Chance(0.7)) row.SetOutlineParent(rows[static_cast<size_t>(Pick(0, static_cast<LONG>(rows.size()) - 1))]);
+      if (!rows.empty() && Chance(0.7))
+        row.SetOutlineParent(rows[static_cast<size_t>(Pick(0, static_cast<LONG>(rows.size()) - 1))]);
       if (Chance(0.5)) paper.TheGrid().PutGridRowOutlineState(row.GetGridRow(), 2);
       rows.push_back(&row);
     }
@@ -285,7 +286,8 @@ TEST_F(LongSheet, RandomLongReferencesShowWhatTheUncachedDisplayShows) {
         continue;
       }
       const int groups = std::uniform_int_distribution<int>(0, 2)(random);
-      SetFormula(k, std::u16string(groups, u'(') + u"ROW(" + Number(target) + u")" + std::u16string(groups, u')') + u"+1");
+      SetFormula(k,
+                 std::u16string(groups, u'(') + u"ROW(" + Number(target) + u")" + std::u16string(groups, u')') + u"+1");
     }
     cached_->Recalculate(-1);
     std::uniform_int_distribution<LONG> anyRow(0, length - 1);

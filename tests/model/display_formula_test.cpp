@@ -30,15 +30,9 @@ TEST_F(FormulaDisplay, ShowsTheResultFormattedOrErrorAsItStands) {
     const char16_t* formula;
     const char16_t* shown;
   } cases[] = {
-      {u"7", u"7.00 "},
-      {u"007", u"7.00 "},
-      {u"10/4", u"2.50 "},
-      {u"(0)-1234.5", u"(1,234.50)"},
-      {u"5/0", u"ERROR"},
-      {u"5-3", u"ERROR"},
-      {u"ROW(3)", u""},  // nothing stored there
-      {u"Total(1)", u""},
-      {u"SUM(C0:0)", u""},
+      {u"7", u"7.00 "},   {u"007", u"7.00 "},  {u"10/4", u"2.50 "}, {u"(0)-1234.5", u"(1,234.50)"},
+      {u"5/0", u"ERROR"}, {u"5-3", u"ERROR"},  {u"ROW(3)", u""},  // nothing stored there
+      {u"Total(1)", u""}, {u"SUM(C0:0)", u""},
   };
   Cell& cell = Stored(0, 0);
   for (const auto& c : cases) {
@@ -208,12 +202,11 @@ TEST_F(OutlineDisplay, AChildRowTakesItsParentRowsTotalWithItsOwnDecimals) {
   const struct {
     const char16_t* parentType;
     double number;  // < 0: none
-    double calc;    // < 0: none
+    double calc;  // < 0: none
     bool isNull;
     const char16_t* shown;
   } cases[] = {
-      {u"Numeric", 1500, -1, false, u"1,500.00 "},
-      {u"Calc", -1, 250, false, u"250.00 "},
+      {u"Numeric", 1500, -1, false, u"1,500.00 "}, {u"Calc", -1, 250, false, u"250.00 "},
       {u"Calc", 7, 250, false, u"7.00 "},  // the override wins
       {u"Numeric", -1, -1, true, u"old"},  // a null total writes nothing
       {u"Calc", 1500, -1, false, u"99.00 "},  // no total: the child's own formula

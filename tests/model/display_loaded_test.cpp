@@ -22,13 +22,12 @@ TEST(LoadedDisplay, ShowsEveryCellWhenTheLoadEnds) {
     LONG row, col;
     const char16_t* shown;
   } cells[] = {
-      {0, 0, u"(1,234.50)"},
-      {0, 1, u"(2,469)"},    // the column's formula, upper-cased
+      {0, 0, u"(1,234.50)"}, {0, 1, u"(2,469)"},  // the column's formula, upper-cased
       {1, 0, u"1,500.00 "},  // a total of the collapsed parent row
-      {1, 1, u"(2,469)"},    // no value: no total, the formula shows
+      {1, 1, u"(2,469)"},  // no value: no total, the formula shows
       {2, 0, u"1,500.00 "},  // the child row shows its parent row's total, not its own 7
-      {2, 1, u"(2,469)"},    // the parent row's cell holds no total
-      {3, 0, u"272.50 "},    // the row's SUM down the column
+      {2, 1, u"(2,469)"},  // the parent row's cell holds no total
+      {3, 0, u"272.50 "},  // the row's SUM down the column
       {3, 1, u"(7,407)"},
   };
   for (const auto& c : cells) {

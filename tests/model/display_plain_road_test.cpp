@@ -11,9 +11,9 @@
 
 #include "calc/number_values.h"
 #include "model/display_fixture.h"
-#include "support/locale_override.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
+#include "support/locale_override.h"
 
 namespace {
 
@@ -79,9 +79,10 @@ TEST(DisplayPlainRoad, NumbersFormatAsOnThePlainRoadInOtherLocales) {
 // Formula cells over random numbers show their result text read back and formatted.
 TEST(DisplayPlainRoad, FormulaResultsShowAsTheirTextsReadBack) {
   static constexpr const char16_t* kFormulas[] = {
-      u"COL(0)*COL(1)", u"COL(0)/COL(1)", u"(COL(0))-COL(1)", u"COL(0)+COL(1)*COL(2)", u"SUM(0:3)",
-      u"SUM(0:2)/3",    u"COL(3)*COL(4)", u"0.1+0.2",         u"007",                  u"1.2.3",
-      u"(COL(4))-0.3",  u"COL(1)",        u"COL(3)+0",
+      u"COL(0)*COL(1)", u"COL(0)/COL(1)", u"(COL(0))-COL(1)", u"COL(0)+COL(1)*COL(2)",
+      u"SUM(0:3)",      u"SUM(0:2)/3",    u"COL(3)*COL(4)",   u"0.1+0.2",
+      u"007",           u"1.2.3",         u"(COL(4))-0.3",    u"COL(1)",
+      u"COL(3)+0",
   };
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -111,10 +112,10 @@ TEST(DisplayPlainRoad, FormulaResultsShowAsTheirTextsReadBack) {
       for (LONG c = 3; c < kColumns; ++c) {
         Cell& cell = *paper.FindCellByGXLoc(r, c);
         const std::string result = ToAnsi(cell.EvaluateFormula(cell.GetFormula()).view());
-        const std::u16string expected = result == "ERROR" ? u"ERROR"
-                                        : result.empty()  ? u""
-                                                          : PlainFormat(CrtStrtod(result), cell.GetDecimals(),
-                                                                        paper.GetSZFlag() == 0);
+        const std::u16string expected =
+            result == "ERROR" ? u"ERROR"
+            : result.empty()  ? u""
+                              : PlainFormat(CrtStrtod(result), cell.GetDecimals(), paper.GetSZFlag() == 0);
         ASSERT_EQ(paper.Shown(cell), expected) << ToAnsi(cell.GetFormula().view()) << " at " << r << "," << c;
       }
     }

@@ -46,7 +46,8 @@ TEST(FormatNumber, GroupsDigitsFillsDecimalsAndMarksNegatives) {
     DisplayPaper paper(1, 1, c.sz);
     Cell& cell = paper.SingleCell();
     cell.SetDecimals(c.decimals);
-    EXPECT_EQ(cell.FormatNumber(c.value).str(), c.shown) << c.value << " with " << c.decimals << " decimals, SZ " << c.sz;
+    EXPECT_EQ(cell.FormatNumber(c.value).str(), c.shown)
+        << c.value << " with " << c.decimals << " decimals, SZ " << c.sz;
   }
 }
 
@@ -102,7 +103,8 @@ TEST(CellDisplay, ACalculatedValueIsBlueUnlessTheCellHasAFormat) {
   EXPECT_EQ(plain.paper.Setting(*plain.cell, GridSettingForeColor), kBlue);
 
   OneCell formatted(u"<C N='0' D='Calc' DE='1'/>");
-  formatted.cell->SetFormat(std::make_unique<FormatInfo>(bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t()));
+  formatted.cell->SetFormat(
+      std::make_unique<FormatInfo>(bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t(), bstr_t()));
   formatted.cell->SetCalcValue(42, false);
   formatted.paper.PutSetting(*formatted.cell, GridSettingForeColor, 0x123456);
   EXPECT_EQ(formatted.Displayed(), u"42.0 ");

@@ -30,7 +30,9 @@ class CellsLoading : public testing::Test {
                                       .cells = cells ? std::optional<std::u16string_view>(cells) : std::nullopt}));
   }
   // One plain row and the columns given, with these cells.
-  HRESULT LoadCells(std::u16string_view cols, const char16_t* cells) { return Load(cols, u"<R N='0'/><R N='1'/>", cells); }
+  HRESULT LoadCells(std::u16string_view cols, const char16_t* cells) {
+    return Load(cols, u"<R N='0'/><R N='1'/>", cells);
+  }
 
   const Cell* At(LONG row, LONG col) {
     const CellStore::iterator it = workpaper_.FindCellByGXLoc(row, col);
@@ -225,8 +227,8 @@ TEST_F(CellsLoading, TheBackColourFollowsTheCellsReadOnlyFlag) {
       {"read-only in a coloured column", u"<C N='0'><FI BC='255'/></C>", u"<CL R='0' C='0' E='0'/>", u"255", 255},
       {"read-only in a locked column", u"<C N='0' E='0'/>", u"<CL R='0' C='0'/>", u"13434879", 13434879},
       {"its own format", u"<C N='0'><FI BC='255'/></C>", u"<CL R='0' C='0'><FI FC='1'/></CL>", u"", 255},
-      {"a check box made read-only by its value", u"<C N='0' D='CheckBox'/>", u"<CL R='0' C='0' V='x'/>",
-       u"16777215", 16777215},
+      {"a check box made read-only by its value", u"<C N='0' D='CheckBox'/>", u"<CL R='0' C='0' V='x'/>", u"16777215",
+       16777215},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,8 +259,7 @@ TEST_F(CellsLoading, TheFreshFormatsOfCellsStayApart) {
 }
 
 TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
-  ASSERT_EQ(Hr{LoadCells(u"<C N='0' D='Numeric'/>",
-                         u"<CL R='0' C='0' V='5' E='0' M='1+1'/><CL R='0' C='0' DE='3'/>")},
+  ASSERT_EQ(Hr{LoadCells(u"<C N='0' D='Numeric'/>", u"<CL R='0' C='0' V='5' E='0' M='1+1'/><CL R='0' C='0' DE='3'/>")},
             Hr{S_OK});
   const Cell* cell = At(0, 0);
   EXPECT_FALSE(cell->HasNumber());
@@ -267,7 +268,6 @@ TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
   EXPECT_EQ(cell->GetDecimals(), 3);
   EXPECT_EQ(StoredCells(), 1);
 }
-
 
 // The highest column number stands one grid column past the store: its default cells are left
 // out, and a CL of its own fails as a position outside.

@@ -26,8 +26,8 @@ class QuarterlyContent : public testing::Test {
 TEST_F(QuarterlyContent, FillsTheHeaderRowAndColumnWithTheLabels) {
   EXPECT_EQ(Grid().GetGridRowCount(), 7);
   EXPECT_EQ(Grid().GetGridColumnCount(), 6);
-  const char16_t* const columnLabels[] = {u"Account", u"Prior\nYear", u"Current\nYear\nAmount", u"Notes", u"Done",
-                                          u"Status"};
+  const char16_t* const columnLabels[] = {u"Account", u"Prior\nYear", u"Current\nYear\nAmount",
+                                          u"Notes",   u"Done",        u"Status"};
   for (LONG col = 0; col < 6; ++col) EXPECT_EQ(CellText(Grid(), 0, col), columnLabels[col]) << col;
   const char16_t* const rowLabels[] = {u"Revenue", u"Sales", u"Fees", u"Expenses", u"Rent", u"Net"};
   for (LONG row = 1; row < 7; ++row) EXPECT_EQ(CellText(Grid(), row, 0), rowLabels[row - 1]) << row;
@@ -57,10 +57,10 @@ TEST_F(QuarterlyContent, AlignsHeadersByFAAndCellsByTheirType) {
     LONG row, col, alignment;
   };
   const Expected cells[] = {
-      {2, 1, kAlignRightCenter},   // Numeric
-      {2, 3, kAlignLeftCenter},    // Text, "General" until its CL gave it a value
+      {2, 1, kAlignRightCenter},  // Numeric
+      {2, 3, kAlignLeftCenter},  // Text, "General" until its CL gave it a value
       {2, 4, kAlignCenterCenter},  // CheckBox column with A
-      {2, 5, kAlignGeneral},       // Enum keeps "General"
+      {2, 5, kAlignGeneral},  // Enum keeps "General"
   };
   for (const Expected& e : cells) {
     EXPECT_EQ(CellLong(Grid(), GridSettingAlignment, e.row, e.col), e.alignment) << e.row << "," << e.col;
@@ -78,8 +78,8 @@ TEST_F(QuarterlyContent, AppliesTheFormatsOfGridLabelsRowsAndCells) {
     LONG row, col, back;
   };
   const Expected cells[] = {
-      {1, 1, 255},       // its own FI
-      {2, 1, 255},       // the outline child's copy of its parent row's cell format
+      {1, 1, 255},  // its own FI
+      {2, 1, 255},  // the outline child's copy of its parent row's cell format
       {2, 3, 16777215},  // an editable cell without a format
       {5, 3, 13434879},  // a cell of the locked row keeps the row's colour
       {5, 5, 13434879},  // the locked row's default cell

@@ -22,9 +22,10 @@ std::u16string Sheet(std::u16string_view counts, std::u16string_view cols, std::
 
 TEST(GridSetup, ColumnsStandAtTheirNumbersWhateverTheOrderOfTheirElements) {
   LoadingWorkpaper workpaper;
-  ASSERT_EQ(Hr{workpaper.Load(Sheet(u"NC='3' NR='1'", u"<C N='2'><L>two</L></C><C N='0'><L>zero</L></C><C N='1'><L>one</L></C>",
-                                    u"<R N='0'/>"))},
-            Hr{S_OK});
+  ASSERT_EQ(
+      Hr{workpaper.Load(Sheet(
+          u"NC='3' NR='1'", u"<C N='2'><L>two</L></C><C N='0'><L>zero</L></C><C N='1'><L>one</L></C>", u"<R N='0'/>"))},
+      Hr{S_OK});
   EXPECT_EQ(CellText(workpaper.TheGrid(), 0, 1), u"zero");
   EXPECT_EQ(CellText(workpaper.TheGrid(), 0, 2), u"one");
   EXPECT_EQ(CellText(workpaper.TheGrid(), 0, 3), u"two");
@@ -35,8 +36,9 @@ TEST(GridSetup, ColumnsStandAtTheirNumbersWhateverTheOrderOfTheirElements) {
 
 TEST(GridSetup, RowsStandInTheOrderOfTheirElementsWhateverTheirNumbers) {
   LoadingWorkpaper workpaper;
-  ASSERT_EQ(Hr{workpaper.Load(Sheet(u"NC='1' NR='2'", u"<C N='0'/>", u"<R N='1'><L>one</L></R><R N='0'><L>zero</L></R>"))},
-            Hr{S_OK});
+  ASSERT_EQ(
+      Hr{workpaper.Load(Sheet(u"NC='1' NR='2'", u"<C N='0'/>", u"<R N='1'><L>one</L></R><R N='0'><L>zero</L></R>"))},
+      Hr{S_OK});
   EXPECT_EQ(CellText(workpaper.TheGrid(), 1, 0), u"one");
   EXPECT_EQ(CellText(workpaper.TheGrid(), 2, 0), u"zero");
   EXPECT_EQ(workpaper.RowByNumber(1)->GetGridRow(), 1);
@@ -60,14 +62,14 @@ TEST(GridSetup, ColumnAndRowElementsCountWhereverTheyStandBelowG) {
 TEST(GridSetup, ARowTakesTheLastOutlineParentOneLevelUp) {
   LoadingWorkpaper workpaper;
   const std::u16string rows =
-      u"<R N='0' L='2' S='1'/>"           // no SP row of level 1 yet
+      u"<R N='0' L='2' S='1'/>"  // no SP row of level 1 yet
       u"<R N='1' L='1' SP='1'/>"
-      u"<R N='2' L='2' S='1' SP='1'/>"    // child of 1 and parent for level 2
+      u"<R N='2' L='2' S='1' SP='1'/>"  // child of 1 and parent for level 2
       u"<R N='3' L='3' S='1'/>"
-      u"<R N='4' L='1' SP='1'/>"          // replaces 1 for the rows after it
+      u"<R N='4' L='1' SP='1'/>"  // replaces 1 for the rows after it
       u"<R N='5' L='2' S='1'/>"
-      u"<R N='6' L='3' S='1'/>"           // row 2 is still the last SP row of level 2
-      u"<R N='7' L='2'/>";                // a level without S has no parent
+      u"<R N='6' L='3' S='1'/>"  // row 2 is still the last SP row of level 2
+      u"<R N='7' L='2'/>";  // a level without S has no parent
   ASSERT_EQ(Hr{workpaper.Load(Sheet(u"NC='1' NR='8'", u"<C N='0'/>", rows))}, Hr{S_OK});
   const LONG parents[] = {-1, -1, 1, 2, -1, 4, 2, -1};
   for (LONG n = 0; n < 8; ++n) {
@@ -113,9 +115,10 @@ TEST(GridSetup, EachColumnPutsItsListMaskAlignmentsAndFormatsOnTheGrid) {
 
 TEST(GridSetup, EachRowMarksItsLabelAndPutsItsLevelAndFormatsOnTheGrid) {
   LoadingWorkpaper workpaper;
-  ASSERT_EQ(Hr{workpaper.Load(Sheet(u"NC='2' NR='2'", u"<C N='0'/><C N='1'/>",
-                                    u"<R N='0' L='1'><L>First<FI I='1'/></L></R><R N='1'><FI FC='255'/><L>Second</L></R>"))},
-            Hr{S_OK});
+  ASSERT_EQ(
+      Hr{workpaper.Load(Sheet(u"NC='2' NR='2'", u"<C N='0'/><C N='1'/>",
+                              u"<R N='0' L='1'><L>First<FI I='1'/></L></R><R N='1'><FI FC='255'/><L>Second</L></R>"))},
+      Hr{S_OK});
   IGridControl& grid = workpaper.TheGrid();
   const GridCellMarking marking = grid.GetGridCurrentCellMarking();
   EXPECT_EQ(marking.color, 0x7D7D7D);

@@ -70,8 +70,8 @@ TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
 
 TEST(ContentText, AFirstCharacterOutsideTheCodePageReadsAsAQuestionMarkAndSoAsAName) {
   const TemporaryFolder folder("content_text");
-  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xc4\x81tiny.xml");           // U+0101
-  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xf0\x9f\x98\x80tiny.xml");   // U+1F600
+  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xc4\x81tiny.xml");  // U+0101
+  fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xf0\x9f\x98\x80tiny.xml");  // U+1F600
   const WorkingFolder inFolder(folder.Path());
   for (const std::u16string& name : {std::u16string(u"\u0101tiny.xml"), std::u16string(u"\U0001F600tiny.xml")}) {
     LoadingWorkpaper workpaper;
@@ -81,15 +81,17 @@ TEST(ContentText, AFirstCharacterOutsideTheCodePageReadsAsAQuestionMarkAndSoAsAN
 
 TEST(ContentText, GIsTheFirstElementOfThatNameWhereverItStands) {
   LoadingWorkpaper workpaper;
-  ASSERT_EQ(Hr{workpaper.Load(u"<Envelope><Meta/><Body>" + Small(u"FC='7'") + Small(u"FC='9'") + u"</Body></Envelope>")},
-            Hr{S_OK});
+  ASSERT_EQ(
+      Hr{workpaper.Load(u"<Envelope><Meta/><Body>" + Small(u"FC='7'") + Small(u"FC='9'") + u"</Body></Envelope>")},
+      Hr{S_OK});
   EXPECT_EQ(workpaper.FCValue(), 7);
 }
 
 TEST(ObjectDefinitions, MemberNamesRunToTheFirstMissingOneAndDefinitionsAccumulate) {
   LoadingWorkpaper workpaper;
-  ASSERT_EQ(Hr{workpaper.Load(Small(u"", u"<O><Account M0='Code' M1='Owner' M3='Lost'/><Empty/><Gap M0='' M1='x'/></O>"))},
-            Hr{S_OK});
+  ASSERT_EQ(
+      Hr{workpaper.Load(Small(u"", u"<O><Account M0='Code' M1='Owner' M3='Lost'/><Empty/><Gap M0='' M1='x'/></O>"))},
+      Hr{S_OK});
   const auto& definitions = workpaper.ObjectDefinitions();
   EXPECT_EQ(definitions.at(bstr_t(u"Account")), (std::vector<bstr_t>{bstr_t(u"Code"), bstr_t(u"Owner")}));
   EXPECT_TRUE(definitions.at(bstr_t(u"Empty")).empty());
@@ -187,7 +189,8 @@ TEST(GridAttributes, TheModelCountsAreTheElementCountsAndNCSizesTheGrid) {
 TEST(AutoSize, TheHeaderRowKeepsTheLargestLineCountOfEveryLoad) {
   LoadingWorkpaper workpaper;
   IGridControl& grid = workpaper.TheGrid();
-  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>Two\nLines</L></C></Cols><Rows><R N='0'/></Rows></G>")},
+  ASSERT_EQ(Hr{workpaper.Load(
+                u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>Two\nLines</L></C></Cols><Rows><R N='0'/></Rows></G>")},
             Hr{S_OK});
   EXPECT_EQ(grid.GetGridRowHeight(0), (2 * kLineHeight + 6) * 2);
   ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
@@ -200,7 +203,8 @@ TEST(AutoSize, AHeaderRowTallerThanTheGridCanHoldStopsAtItsLimit) {
   // the 32-bit range.
   LoadingWorkpaper workpaper;
   const std::u16string label(100000, u'\n');
-  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>" + label + u"x</L></C></Cols>"
+  ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>" + label +
+                              u"x</L></C></Cols>"
                               u"<Rows><R N='0'/></Rows></G>")},
             Hr{S_OK});
   EXPECT_EQ(workpaper.HeaderLineCount(), 100000);

@@ -1,12 +1,12 @@
 #include "model/painter.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "model/xml_fragment.h"
 #include "platform/com/com_error.h"

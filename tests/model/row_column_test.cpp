@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "model/column.h"
 #include "model/key_constants.h"
@@ -138,10 +138,13 @@ TEST(RowAndColumn, LockedDefaultFormat) {
     BYTE locked;
     const char16_t* backColour;  // null: no format
   } cases[] = {
-      {u"E='0'", u"", 1, u"13434879"},    {u"E='0'", u"<FI BC='255'/>", 1, u"255"},
+      {u"E='0'", u"", 1, u"13434879"},
+      {u"E='0'", u"<FI BC='255'/>", 1, u"255"},
       {u"E='0'", u"<L>Locked</L>", 1, u"13434879"},
-      {u"E='1'", u"", 0, nullptr},        {u"E='false'", u"", 0, nullptr},
-      {u"E='no'", u"", 0, nullptr},       {u"E=''", u"", 0, nullptr},
+      {u"E='1'", u"", 0, nullptr},
+      {u"E='false'", u"", 0, nullptr},
+      {u"E='no'", u"", 0, nullptr},
+      {u"E=''", u"", 0, nullptr},
       {u"", u"<FI TF='Arial'/>", 0, u""},
   };
   for (const auto& c : cases) {
@@ -421,7 +424,7 @@ TEST(Column, WrappedLabelsRaiseTheHeaderLineCount) {
             u"Total amount\ndue this\nyear");
   EXPECT_EQ(wp.HeaderLineCount(), 2);
   wp.AddColumn(u"<C N='1'><L>One&#10;line feed</L></C>");  // its own line feed, no wrapping
-  EXPECT_EQ(wp.HeaderLineCount(), 2);                      // never lowered
+  EXPECT_EQ(wp.HeaderLineCount(), 2);  // never lowered
 
   TestWorkpaper fresh;
   EXPECT_EQ(Str(fresh.AddColumn(u"<C N='0'><L>One&#10;line feed</L></C>").GetLabel()), u"One\nline feed");

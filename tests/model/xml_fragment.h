@@ -1,10 +1,10 @@
 // Parses a small content fragment and answers its root element; the element keeps its
 // document alive.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_document.h"

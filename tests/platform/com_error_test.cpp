@@ -1,10 +1,11 @@
 // COM errors and their message texts, thread error information, GUIDs and the smart pointer's
 // refusal of a missing interface.
+#include "platform/com/com_error.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "platform/com/com_error.h"
 #include "platform/com/com_ptr.h"
 #include "support/com_testing.h"
 

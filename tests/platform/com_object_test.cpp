@@ -1,9 +1,10 @@
 // Reference counting, module locks, aggregation, class factories and creation through the
 // class table.
+#include "platform/com/com_object.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/com/class_table.h"
-#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "support/com_testing.h"
 

@@ -123,8 +123,7 @@ TEST_F(PersistedPropertiesTest, StreamRoundTripInItsByteForm) {
   ComPtr<IStream> stream = NewStream();
   SetValues();
   ASSERT_EQ(Hr(SaveProperties(stream.get(), props.data(), props.size())), Hr(S_OK));
-  EXPECT_EQ(ReadAll(stream.get()),
-            (std::vector<BYTE>{0x57, 0x29, 0, 0, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0, 0}));
+  EXPECT_EQ(ReadAll(stream.get()), (std::vector<BYTE>{0x57, 0x29, 0, 0, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0, 0}));
   ClearValues();
   stream->Seek(0, STREAM_SEEK_SET, nullptr);
   ASSERT_EQ(Hr(LoadProperties(stream.get(), props.data(), props.size())), Hr(S_OK));

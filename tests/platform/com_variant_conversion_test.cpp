@@ -17,14 +17,22 @@ namespace {
 
 double NumberIn(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_UI1: return v.bVal;
-    case VT_UI4: return v.ulVal;
-    case VT_R4: return v.fltVal;
-    case VT_R8: return v.dblVal;
-    case VT_BOOL: return v.boolVal;
-    default: return std::numeric_limits<double>::quiet_NaN();
+    case VT_I2:
+      return v.iVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_UI1:
+      return v.bVal;
+    case VT_UI4:
+      return v.ulVal;
+    case VT_R4:
+      return v.fltVal;
+    case VT_R8:
+      return v.dblVal;
+    case VT_BOOL:
+      return v.boolVal;
+    default:
+      return std::numeric_limits<double>::quiet_NaN();
   }
 }
 
@@ -338,10 +346,32 @@ TEST_F(VariantConversionLocale, PlainNumbersReadAsTheFullParseReadsThem) {
     ASSERT_EQ(Hr(longResult), Hr(VarI4FromStr(u"+" + text, &fullLong))) << Narrow(text);
     EXPECT_EQ(plainLong, fullLong) << Narrow(text);
   };
-  const std::u16string edges[] = {
-      u"0", u"00", u"0.0", u"5.", u".5", u".", u"..", u"1..2", u"0.1", u"0.3", u"2.675", u"9007199254740993",
-      u"999999999999999", u"9999999999999999", u"0.000000000000001", u"0.0000000000000001", u"123456789012345.",
-      u"1.00000000000000", u"999999999", u"000000000", u"0999999999", u"2147483647", u"2147483648", u"4294967296", u"1234.25", u"1,234.25"};
+  const std::u16string edges[] = {u"0",
+                                  u"00",
+                                  u"0.0",
+                                  u"5.",
+                                  u".5",
+                                  u".",
+                                  u"..",
+                                  u"1..2",
+                                  u"0.1",
+                                  u"0.3",
+                                  u"2.675",
+                                  u"9007199254740993",
+                                  u"999999999999999",
+                                  u"9999999999999999",
+                                  u"0.000000000000001",
+                                  u"0.0000000000000001",
+                                  u"123456789012345.",
+                                  u"1.00000000000000",
+                                  u"999999999",
+                                  u"000000000",
+                                  u"0999999999",
+                                  u"2147483647",
+                                  u"2147483648",
+                                  u"4294967296",
+                                  u"1234.25",
+                                  u"1,234.25"};
   for (const std::u16string& text : edges) expectSame(text);
 
   std::mt19937 random(20240611);

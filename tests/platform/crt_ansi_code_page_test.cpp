@@ -1,6 +1,6 @@
-#include "platform/crt/ansi_code_page.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/crt/ansi_code_page.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(CrtAnsiCodePage, ToAnsiMapsOrReplacesEachCharacter) {
       {u"\u20AC\u201C\u2122\u0178", "\x80\x93\x99\x9F"},
       {u"\u00E9\u00FF\u00A0", "\xE9\xFF\xA0"},
       {u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
-      {u"\u0080\u0085\u009F", "???"},            // control characters the code page has no byte for
-      {u"\u0101\u4E2D", "??"},                    // no best fit: a-macron is not "a"
-      {u"a\U0001F600b", "a?b"},                   // a pair is one character
-      {u"\xD800", "?"},                           // lone high half
-      {u"\xDC00x", "?x"},                         // lone low half
-      {u"\xD800\xD800\xDC00", "??"},              // unpaired half, then a pair
+      {u"\u0080\u0085\u009F", "???"},  // control characters the code page has no byte for
+      {u"\u0101\u4E2D", "??"},  // no best fit: a-macron is not "a"
+      {u"a\U0001F600b", "a?b"},  // a pair is one character
+      {u"\xD800", "?"},  // lone high half
+      {u"\xDC00x", "?x"},  // lone low half
+      {u"\xD800\xD800\xDC00", "??"},  // unpaired half, then a pair
       {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
   };
   for (const ToAnsiCase& c : cases) EXPECT_EQ(ToAnsi(c.text), c.narrow) << c.narrow;

@@ -1,10 +1,10 @@
-#include "platform/crt/number_reading.h"
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "platform/crt/number_reading.h"
 
 namespace {
 
@@ -16,13 +16,34 @@ struct StrtodCase {
 
 TEST(CrtStrtod, ReadsTheLongestDecimalPrefix) {
   const StrtodCase cases[] = {
-      {"1.2.3", 1.2, 3},    {"007", 7, 3},          {"12abc", 12, 2},    {"  -1.5e3x", -1500, 8},
-      {"+.5", 0.5, 3},      {"5.", 5, 2},           {"1E5", 1e5, 3},     {"1e-2", 0.01, 4},
-      {"2.5e+1", 25, 6},    {"\t\n\v\f\r 42", 42, 8}, {"12,5", 12, 2},     {"1e", 1, 1},
-      {"1e+", 1, 1},        {"1e-x", 1, 1},         {"0x1A", 0, 1},      {"1d2", 1, 1},
-      {"", 0, 0},           {"abc", 0, 0},          {".", 0, 0},         {"-", 0, 0},
-      {"+-1", 0, 0},        {"- 5", 0, 0},          {"  ", 0, 0},        {"inf", 0, 0},
-      {"nan", 0, 0},        {"infinity", 0, 0},     {"0.1", 0.1, 3},     {"1e-400", 0, 6},
+      {"1.2.3", 1.2, 3},
+      {"007", 7, 3},
+      {"12abc", 12, 2},
+      {"  -1.5e3x", -1500, 8},
+      {"+.5", 0.5, 3},
+      {"5.", 5, 2},
+      {"1E5", 1e5, 3},
+      {"1e-2", 0.01, 4},
+      {"2.5e+1", 25, 6},
+      {"\t\n\v\f\r 42", 42, 8},
+      {"12,5", 12, 2},
+      {"1e", 1, 1},
+      {"1e+", 1, 1},
+      {"1e-x", 1, 1},
+      {"0x1A", 0, 1},
+      {"1d2", 1, 1},
+      {"", 0, 0},
+      {"abc", 0, 0},
+      {".", 0, 0},
+      {"-", 0, 0},
+      {"+-1", 0, 0},
+      {"- 5", 0, 0},
+      {"  ", 0, 0},
+      {"inf", 0, 0},
+      {"nan", 0, 0},
+      {"infinity", 0, 0},
+      {"0.1", 0.1, 3},
+      {"1e-400", 0, 6},
       {"00000000000000000000000000000012.5", 12.5, 34},
   };
   for (const StrtodCase& c : cases) {
@@ -55,7 +76,9 @@ TEST(CrtStrtod, WideTextReadsTheSameWay) {
   EXPECT_EQ(consumed, 0u);
   EXPECT_EQ(CrtStrtod(u"\u0661", &consumed), 0);  // nor is another script's digit a digit
   EXPECT_EQ(consumed, 0u);
-  EXPECT_EQ(CrtStrtod(u"\x0131" u"5"), 0);  // a unit whose low byte is "1" does not pass for it
+  EXPECT_EQ(CrtStrtod(u"\x0131"
+                      u"5"),
+            0);  // a unit whose low byte is "1" does not pass for it
 }
 
 TEST(CrtAtoi, ReadsWholeNumbersAndSaturates) {

@@ -1,9 +1,8 @@
-#include "platform/crt/path.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
+#include "platform/crt/path.h"
 #include "support/temporary_folder.h"
 #include "support/working_folder.h"
 

@@ -1,5 +1,4 @@
-#include "platform/crt/text_file.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "platform/crt/text_file.h"
 #include "support/file_bytes.h"
 #include "support/temporary_folder.h"
 
@@ -61,7 +59,9 @@ TEST_F(CrtTextFile, WriterStreamsLinesPastItsBuffer) {
 
 TEST_F(CrtTextFile, ReadingJoinsCarriageReturnLineFeedAndEndsAtControlZ) {
   const std::string path = PathOf("in.txt");
-  PutRawBytes(path, "a\r\nb\rc\r\r\nd\r\n\x1A" "after the end\r\n");
+  PutRawBytes(path,
+              "a\r\nb\rc\r\r\nd\r\n\x1A"
+              "after the end\r\n");
   EXPECT_EQ(ReadTextFile(path), "a\nb\rc\r\nd\n");
   PutRawBytes(path, "last\r");
   EXPECT_EQ(ReadTextFile(path), "last\r");

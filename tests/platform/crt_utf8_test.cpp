@@ -1,6 +1,6 @@
-#include "platform/crt/utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/crt/utf8.h"
 
 namespace {
 
@@ -13,11 +13,11 @@ TEST(CrtUtf8, Utf16ToUtf8EncodesPairsAndReplacesUnpairedHalves) {
   const Utf16Case cases[] = {
       {u"plain", "plain"},
       {u"\u00E9\u20AC", "\xC3\xA9\xE2\x82\xAC"},
-      {u"\U0001D11E", "\xF0\x9D\x84\x9E"},             // a pair is one code point
-      {u"a\xD800", "a\xEF\xBF\xBD"},                   // high half at the end
-      {u"\xDC00z", "\xEF\xBF\xBDz"},                   // low half alone
+      {u"\U0001D11E", "\xF0\x9D\x84\x9E"},  // a pair is one code point
+      {u"a\xD800", "a\xEF\xBF\xBD"},  // high half at the end
+      {u"\xDC00z", "\xEF\xBF\xBDz"},  // low half alone
       {u"\xD800\xD800\xDC00", "\xEF\xBF\xBD\xF0\x90\x80\x80"},  // unpaired half, then a pair
-      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},           // the last code point
+      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},  // the last code point
       {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Utf16Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.text), c.utf8) << c.utf8;
@@ -58,14 +58,14 @@ TEST(CrtUtf8, Utf8ToUtf16AndIsValidUtf8AgreeOnEverySequence) {
       {"\xF0\x9D\x84\x9E", u"\U0001D11E", true},
       {"\xF4\x8F\xBF\xBF", u"\U0010FFFF", true},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
-      {"caf\xE9", u"caf\uFFFD", false},                   // a Latin-1 byte
-      {"\xC0\x80", u"\uFFFD\uFFFD", false},               // overlong NUL
-      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", false},     // overlong "/"
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},     // an encoded surrogate
+      {"caf\xE9", u"caf\uFFFD", false},  // a Latin-1 byte
+      {"\xC0\x80", u"\uFFFD\uFFFD", false},  // overlong NUL
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", false},  // overlong "/"
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},  // an encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},  // above U+10FFFF
       {"\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
-      {"\xE2\x82", u"\uFFFD\uFFFD", false},               // cut short
-      {"\xE2x\xAC", u"\uFFFDx\uFFFD", false},             // a continuation that is none
+      {"\xE2\x82", u"\uFFFD\uFFFD", false},  // cut short
+      {"\xE2x\xAC", u"\uFFFDx\uFFFD", false},  // a continuation that is none
       {"\x80", u"\uFFFD", false},
       {"\xFF\xFE", u"\uFFFD\uFFFD", false},
   };

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/raster.h"

@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/registry/registry_file.h"
 #include "support/file_bytes.h"
@@ -111,10 +111,8 @@ TEST_F(Registry, SaveVinetabIsReadAsFourBytesWhateverItsType) {
     DWORD buffer;
   };
   const Case cases[] = {
-      {REG_DWORD, {1, 0, 0, 0}, ERROR_SUCCESS, 1},
-      {REG_BINARY, {1}, ERROR_SUCCESS, 1},
-      {REG_SZ, {'1', 0, 0, 0}, ERROR_SUCCESS, 0x31},
-      {REG_BINARY, {1, 0, 0, 0, 0}, ERROR_MORE_DATA, 0},
+      {REG_DWORD, {1, 0, 0, 0}, ERROR_SUCCESS, 1},          {REG_BINARY, {1}, ERROR_SUCCESS, 1},
+      {REG_SZ, {'1', 0, 0, 0}, ERROR_SUCCESS, 0x31},        {REG_BINARY, {1, 0, 0, 0, 0}, ERROR_MORE_DATA, 0},
       {REG_SZ, {'1', 0, '0', 0, 0, 0}, ERROR_MORE_DATA, 0},
   };
   HKEY key = Create(HKEY_CURRENT_USER, kTabvineKey);
@@ -207,7 +205,7 @@ TEST_F(Registry, EveryValueReadsBackAsItWasSet) {
   const std::vector<std::pair<DWORD, std::vector<BYTE>>> values = {
       {REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
       {REG_SZ, {'x', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}},  // a surrogate pair
-      {REG_SZ, {0x00, 0xD8, 0, 0}},                      // an unpaired half
+      {REG_SZ, {0x00, 0xD8, 0, 0}},  // an unpaired half
       {REG_SZ, {}},
       {REG_BINARY, {}},
       {REG_BINARY, {0, 0xFF, 0x10}},

@@ -1,9 +1,9 @@
-#include "platform/win/clipboard.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "platform/win/clipboard.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "platform/win/dialog.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/com/class_table.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/win/dialog.h"
 #include "platform/win/hosted_control.h"
 
 namespace {
@@ -214,8 +213,8 @@ TEST(WinDialogUnits, MulDivRoundsHalvesAwayFromZero) {
   struct Case {
     int number, numerator, denominator, expected;
   };
-  for (const Case& c : {Case{3, 1, 2, 2}, Case{-3, 1, 2, -2}, Case{3, -1, 2, -2}, Case{3, 1, -2, -2},
-                        Case{5, 1, 4, 1}, Case{7, 1, 4, 2}, Case{1, 1, 0, -1}, Case{0x7FFFFFFF, 4, 1, -1},
+  for (const Case& c : {Case{3, 1, 2, 2}, Case{-3, 1, 2, -2}, Case{3, -1, 2, -2}, Case{3, 1, -2, -2}, Case{5, 1, 4, 1},
+                        Case{7, 1, 4, 2}, Case{1, 1, 0, -1}, Case{0x7FFFFFFF, 4, 1, -1},
                         Case{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}}) {
     EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
         << c.number << " * " << c.numerator << " / " << c.denominator;

@@ -1,7 +1,6 @@
-#include "platform/win/output_sinks.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/win/output_sinks.h"
 #include "support/capture.h"
 
 namespace {
@@ -13,8 +12,8 @@ TEST(WinOutputSinks, DebugOutputIsCapturedOneRecordPerCallExactlyAsGiven) {
   OutputDebugString(u"");
   OutputDebugString(nullptr);
   OutputDebugStringA("caf\xE9 \x80");  // narrow text is the ANSI code page
-  EXPECT_EQ(capture.Records(), (std::vector<std::u16string>{u"Could not create vsflexgrid.", u"line\r\n", u"", u"",
-                                                             u"caf\u00E9 \u20AC"}));
+  EXPECT_EQ(capture.Records(),
+            (std::vector<std::u16string>{u"Could not create vsflexgrid.", u"line\r\n", u"", u"", u"caf\u00E9 \u20AC"}));
 }
 
 TEST(WinOutputSinks, MessageBoxesAreCapturedAndAnswered) {

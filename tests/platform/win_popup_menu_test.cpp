@@ -1,7 +1,6 @@
-#include "platform/win/popup_menu.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/win/popup_menu.h"
 #include "support/capture.h"
 
 namespace {

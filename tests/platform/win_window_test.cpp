@@ -1,8 +1,8 @@
-#include "platform/win/window.h"
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "platform/win/window.h"
 
 namespace {
 
@@ -159,12 +159,13 @@ TEST(WinWindow, SendMessageReachesTheHandlerAndAnswersOnlyWhenHandled) {
 TEST(WinWindow, HandlerMayDestroyItsOwnWindowWhileRunning) {
   int calls = 0;
   HWND window = CreateStandInWindow(nullptr, Rect(0, 0, 10, 10), nullptr);
-  SetWindowHandler(window, [&calls, big = std::vector<int>(64, 1)](HWND self, UINT, WPARAM, LPARAM, bool& handled) -> LRESULT {
-    DestroyWindow(self);
-    ++calls;  // the handler and what it holds outlive the window's destruction
-    handled = true;
-    return big[63];
-  });
+  SetWindowHandler(window,
+                   [&calls, big = std::vector<int>(64, 1)](HWND self, UINT, WPARAM, LPARAM, bool& handled) -> LRESULT {
+                     DestroyWindow(self);
+                     ++calls;  // the handler and what it holds outlive the window's destruction
+                     handled = true;
+                     return big[63];
+                   });
   EXPECT_EQ(SendMessage(window, WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(IsWindow(window));

@@ -76,7 +76,8 @@ TEST(XmlBuild, SetAttributeConvertsTheValueToText) {
 // another object of the same node, and a changed value; elements with many attributes too.
 TEST(XmlBuild, AttributesSetLaterAreSeenByEveryObjectOfTheElement) {
   bool parsed = false;
-  auto document = LoadXmlText(u"<G><CL R=\"1\" C=\"2\"/><W a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\"/></G>", &parsed);
+  auto document =
+      LoadXmlText(u"<G><CL R=\"1\" C=\"2\"/><W a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\"/></G>", &parsed);
   ASSERT_TRUE(parsed);
   auto reader = FirstElementNamed(document.get(), u"CL");
   auto writer = FirstElementNamed(document.get(), u"CL");

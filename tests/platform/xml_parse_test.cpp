@@ -47,9 +47,18 @@ TEST(XmlParse, AttributeNamesMatchWholly) {
     const char16_t* value;  // null: absent
   };
   const Case cases[] = {
-      {u"M", u"m"},       {u"MM", u"mm"},  {u"M0", u"zero"}, {u"\u00e9t\u00e9", u"summer"},
-      {u"M1", nullptr},   {u"MMM", nullptr}, {u"", nullptr},   {std::u16string_view(u"M\0", 2), nullptr},
-      {u"\u00e9", nullptr}, {u"et\u00e9", nullptr}, {std::u16string_view(u"\0", 1), nullptr}, {u"m", nullptr},
+      {u"M", u"m"},
+      {u"MM", u"mm"},
+      {u"M0", u"zero"},
+      {u"\u00e9t\u00e9", u"summer"},
+      {u"M1", nullptr},
+      {u"MMM", nullptr},
+      {u"", nullptr},
+      {std::u16string_view(u"M\0", 2), nullptr},
+      {u"\u00e9", nullptr},
+      {u"et\u00e9", nullptr},
+      {std::u16string_view(u"\0", 1), nullptr},
+      {u"m", nullptr},
   };
   for (const Case& c : cases) {
     variant_t value;

@@ -5,10 +5,10 @@
 // it shows on a fresh control. The live-object check of the test main sees any COM object or
 // BSTR left behind.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -145,11 +145,40 @@ std::string LongFormula(MutationRandom& random) {
 
 // Formulas that the language refuses or that push its limits.
 std::string OddFormula(MutationRandom& random) {
-  constexpr const char* kFormulas[] = {
-      "((((((", "))))))", "(()", "CELL(", "SUM(R", "-", "--1", "1--", "()()", "CELL(1,)", "CELL(,)", "SUM(:)",
-      "SUM(C:)", "SUM(0:99999999999)", "SUM(C2147483647:1)", "SUM(R2147483646:2)", "ROW(2147483648)", "COL(-1)",
-      "CELL(99999999999,99999999999)", "1/0", "0/0", "1e308*1e308", "CLEAR", "clear", "row(0)",
-      "SUM(0:2147483647)", "(((1)))+", "+", "*", "/", ")", "(1))", "SUM()", "ROW()"};
+  constexpr const char* kFormulas[] = {"((((((",
+                                       "))))))",
+                                       "(()",
+                                       "CELL(",
+                                       "SUM(R",
+                                       "-",
+                                       "--1",
+                                       "1--",
+                                       "()()",
+                                       "CELL(1,)",
+                                       "CELL(,)",
+                                       "SUM(:)",
+                                       "SUM(C:)",
+                                       "SUM(0:99999999999)",
+                                       "SUM(C2147483647:1)",
+                                       "SUM(R2147483646:2)",
+                                       "ROW(2147483648)",
+                                       "COL(-1)",
+                                       "CELL(99999999999,99999999999)",
+                                       "1/0",
+                                       "0/0",
+                                       "1e308*1e308",
+                                       "CLEAR",
+                                       "clear",
+                                       "row(0)",
+                                       "SUM(0:2147483647)",
+                                       "(((1)))+",
+                                       "+",
+                                       "*",
+                                       "/",
+                                       ")",
+                                       "(1))",
+                                       "SUM()",
+                                       "ROW()"};
   if (random.Chance(3)) {
     constexpr std::string_view kAlphabet = "()+-*/0123456789CELROWSUM,: .";
     std::string formula;

@@ -34,8 +34,8 @@ HRESULT RecordingDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 
 HRESULT RecordingDispatch::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
 
-HRESULT RecordingDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                  EXCEPINFO*, UINT*) {
+HRESULT RecordingDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                  UINT*) {
   Call call{id, flags, {}, {}};
   if (params) {
     for (UINT i = params->cArgs; i-- > 0;) call.args.emplace_back(params->rgvarg[i]);

@@ -33,8 +33,8 @@ class EventRecorder {
  public:
   explicit EventRecorder(IUnknown* control)
       : sink_(new RecordingDispatch(DIID_ITabvineEvents)),
-        connection_(ComPtr<IUnknown>(control).As<IConnectionPointContainer>().get(), DIID_ITabvineEvents,
-                    sink_.get()) {}
+        connection_(ComPtr<IUnknown>(control).As<IConnectionPointContainer>().get(), DIID_ITabvineEvents, sink_.get()) {
+  }
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;
 

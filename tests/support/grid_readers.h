@@ -12,9 +12,7 @@ inline variant_t CellSetting(IGridControl& grid, LONG setting, LONG row, LONG co
 inline LONG CellLong(IGridControl& grid, LONG setting, LONG row, LONG col) {
   return CellSetting(grid, setting, row, col).ToLong();
 }
-inline std::u16string CellText(IGridControl& grid, LONG row, LONG col) {
-  return grid.GetGridCellText(row, col).str();
-}
+inline std::u16string CellText(IGridControl& grid, LONG row, LONG col) { return grid.GetGridCellText(row, col).str(); }
 
 struct Selection {
   LONG row1, col1, row2, col2;

@@ -12,7 +12,8 @@ void LiveObjectCheck::OnTestEnd(const testing::TestInfo&) {
   const long objects = ComLiveObjectCount();
   const long bstrs = BstrLiveCount();
   if (objects != objectsAtStart_)
-    ADD_FAILURE() << "live COM objects: " << objectsAtStart_ << " at the start of the test, " << objects << " at its end";
+    ADD_FAILURE() << "live COM objects: " << objectsAtStart_ << " at the start of the test, " << objects
+                  << " at its end";
   if (bstrs != bstrsAtStart_)
     ADD_FAILURE() << "live BSTRs: " << bstrsAtStart_ << " at the start of the test, " << bstrs << " at its end";
 }

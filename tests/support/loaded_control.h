@@ -20,7 +20,8 @@
 #include "support/com_testing.h"
 #include "support/grid_readers.h"
 
-inline constexpr std::u16string_view kEditWorkpaper = uR"(<G NC="6" NR="4" SZ="0">
+inline constexpr std::u16string_view kEditWorkpaper =
+    uR"(<G NC="6" NR="4" SZ="0">
   <O/>
   <Cols>
     <C N="0" D="Numeric" DE="2"><L>Amount</L></C>

@@ -11,7 +11,7 @@ struct NamedValue {
   const char16_t* name;
   VARTYPE type;
 };
-constexpr NamedValue kNames[] = {{u"_cx", VT_UI4},        {u"_cy", VT_UI4},     {u"NumRows", VT_UI4},
+constexpr NamedValue kNames[] = {{u"_cx", VT_UI4},        {u"_cy", VT_UI4},      {u"NumRows", VT_UI4},
                                  {u"NumColumns", VT_UI4}, {u"Enabled", VT_BOOL}, {u"PrintPreviewMode", VT_BOOL}};
 
 }  // namespace

@@ -57,8 +57,7 @@ bool ObjectXml(IDispatch* object, std::u16string* xml) {
   DISPID id = DISPID_UNKNOWN;
   if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return false;
   variant_t value;
-  if (FAILED(InvokeByDispid(object, id, DISPATCH_PROPERTYGET, nullptr, 0, &value)) || value.vt != VT_BSTR)
-    return false;
+  if (FAILED(InvokeByDispid(object, id, DISPATCH_PROPERTYGET, nullptr, 0, &value)) || value.vt != VT_BSTR) return false;
   *xml = BstrView(value.bstrVal);
   return true;
 }

@@ -25,8 +25,8 @@ struct NamedKey {
   std::string_view name;
   WPARAM key;
 };
-constexpr NamedKey kKeys[] = {{"enter", VK_RETURN}, {"tab", kTabKey},   {"escape", VK_ESCAPE},
-                              {"delete", VK_DELETE}, {"up", VK_UP},     {"down", VK_DOWN},
+constexpr NamedKey kKeys[] = {{"enter", VK_RETURN},  {"tab", kTabKey},    {"escape", VK_ESCAPE},
+                              {"delete", VK_DELETE}, {"up", VK_UP},       {"down", VK_DOWN},
                               {"left", VK_LEFT},     {"right", VK_RIGHT}, {"f2", VK_F2}};
 
 std::string QuoteWord(const ScriptWord& word) { return Quote(Utf8ToUtf16(word.text)); }

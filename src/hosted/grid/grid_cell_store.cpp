@@ -16,21 +16,50 @@ struct SettingInfo {
 // The settings by number; kinds that have no slot carry -1.
 bool LookUpSetting(LONG setting, SettingInfo* info) {
   switch (setting) {
-    case GridSettingText: *info = {SettingKind::Text, -1}; return true;
-    case GridSettingAlignment: *info = {SettingKind::Long, 0}; return true;
-    case GridSettingCleared: *info = {SettingKind::Cleared, -1}; return true;
-    case GridSettingAlignmentB: *info = {SettingKind::Long, 1}; return true;
-    case GridSettingCheckState: *info = {SettingKind::Long, 2}; return true;
-    case GridSettingBackColor: *info = {SettingKind::Long, 3}; return true;
-    case GridSettingForeColor: *info = {SettingKind::Long, 4}; return true;
-    case GridSetting8: *info = {SettingKind::Long, 5}; return true;
-    case GridSetting9: *info = {SettingKind::Long, 6}; return true;
-    case GridSettingFontName: *info = {SettingKind::FontName, -1}; return true;
-    case GridSettingFontSize: *info = {SettingKind::FontSize, -1}; return true;
-    case GridSettingBold: *info = {SettingKind::Flag, 0}; return true;
-    case GridSettingItalic: *info = {SettingKind::Flag, 1}; return true;
-    case GridSettingUnderline: *info = {SettingKind::Flag, 2}; return true;
-    default: return false;
+    case GridSettingText:
+      *info = {SettingKind::Text, -1};
+      return true;
+    case GridSettingAlignment:
+      *info = {SettingKind::Long, 0};
+      return true;
+    case GridSettingCleared:
+      *info = {SettingKind::Cleared, -1};
+      return true;
+    case GridSettingAlignmentB:
+      *info = {SettingKind::Long, 1};
+      return true;
+    case GridSettingCheckState:
+      *info = {SettingKind::Long, 2};
+      return true;
+    case GridSettingBackColor:
+      *info = {SettingKind::Long, 3};
+      return true;
+    case GridSettingForeColor:
+      *info = {SettingKind::Long, 4};
+      return true;
+    case GridSetting8:
+      *info = {SettingKind::Long, 5};
+      return true;
+    case GridSetting9:
+      *info = {SettingKind::Long, 6};
+      return true;
+    case GridSettingFontName:
+      *info = {SettingKind::FontName, -1};
+      return true;
+    case GridSettingFontSize:
+      *info = {SettingKind::FontSize, -1};
+      return true;
+    case GridSettingBold:
+      *info = {SettingKind::Flag, 0};
+      return true;
+    case GridSettingItalic:
+      *info = {SettingKind::Flag, 1};
+      return true;
+    case GridSettingUnderline:
+      *info = {SettingKind::Flag, 2};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -44,9 +73,12 @@ uint16_t PresenceBit(LONG setting) { return static_cast<uint16_t>(1u << setting)
 
 SHORT GridFlag(const GridAppearance& look, int bit) {
   switch (bit) {
-    case 0: return look.bold;
-    case 1: return look.italic;
-    default: return look.underline;
+    case 0:
+      return look.bold;
+    case 1:
+      return look.italic;
+    default:
+      return look.underline;
   }
 }
 
@@ -143,10 +175,14 @@ LONG GridCellStore::FallbackLong(LONG setting, LONG row, LONG col) const {
   const GridColumn& column = columns_[static_cast<size_t>(col)];
   switch (setting) {
     case GridSettingAlignment:
-    case GridSettingAlignmentB: return row < kFixedRows ? column.fixedAlignment : column.alignment;
-    case GridSettingBackColor: return appearance_.backColor;
-    case GridSettingForeColor: return appearance_.foreColor;
-    default: return 0;
+    case GridSettingAlignmentB:
+      return row < kFixedRows ? column.fixedAlignment : column.alignment;
+    case GridSettingBackColor:
+      return appearance_.backColor;
+    case GridSettingForeColor:
+      return appearance_.foreColor;
+    default:
+      return 0;
   }
 }
 
@@ -157,14 +193,18 @@ variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
   const GridCell* cell = FindCell(row, col);
   bool present = cell && (cell->present & PresenceBit(setting));
   switch (info.kind) {
-    case SettingKind::Text: return variant_t(Text(row, col));
+    case SettingKind::Text:
+      return variant_t(Text(row, col));
     case SettingKind::Long: {
       LONG value = present ? cell->longs[info.slot] : FallbackLong(setting, row, col);
       return variant_t(value);
     }
-    case SettingKind::Cleared: return variant_t();
-    case SettingKind::FontName: return variant_t(present ? cell->fontName : appearance_.fontName);
-    case SettingKind::FontSize: return variant_t(present ? cell->fontSize : appearance_.fontSize);
+    case SettingKind::Cleared:
+      return variant_t();
+    case SettingKind::FontName:
+      return variant_t(present ? cell->fontName : appearance_.fontName);
+    case SettingKind::FontSize:
+      return variant_t(present ? cell->fontSize : appearance_.fontSize);
     case SettingKind::Flag: {
       bool on = present ? ((cell->flags >> info.slot) & 1) != 0 : GridFlag(appearance_, info.slot) != 0;
       return variant_t(on);
@@ -207,12 +247,12 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
     case SettingKind::Flag: {
       const auto bit = static_cast<uint8_t>(1u << info.slot);
       const bool on = FlagValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) {
-        cell.flags = static_cast<uint8_t>(on ? cell.flags | bit : cell.flags & ~bit);
-      });
+      WriteEach(range, presence,
+                [&](GridCell& cell) { cell.flags = static_cast<uint8_t>(on ? cell.flags | bit : cell.flags & ~bit); });
       break;
     }
-    case SettingKind::Cleared: break;
+    case SettingKind::Cleared:
+      break;
   }
 }
 

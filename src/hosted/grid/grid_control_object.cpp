@@ -29,9 +29,8 @@ VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -313,8 +312,8 @@ CellRange GridControl::RangeArgument(const VARIANT& row1, const VARIANT& col1, c
   return range;
 }
 
-variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1,
-                                           const VARIANT& row2, const VARIANT& col2) {
+variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1, const VARIANT& row2,
+                                           const VARIANT& col2) {
   Enter(__func__);
   CellRange range = RangeArgument(row1, col1, row2, col2);
   store_.CheckRow(range.row1);
@@ -929,31 +928,46 @@ void GridControl::PressKey(WPARAM key, SHORT shift) {
   auto keep = KeepAlive();
   if (editor_.open) {
     switch (key) {
-      case VK_RETURN: TypeIntoEditor(kEnterChar); break;
-      case VK_ESCAPE: TypeIntoEditor(kEscapeChar); break;
-      case kTabKey: TypeIntoEditor(kTabChar); break;
+      case VK_RETURN:
+        TypeIntoEditor(kEnterChar);
+        break;
+      case VK_ESCAPE:
+        TypeIntoEditor(kEscapeChar);
+        break;
+      case kTabKey:
+        TypeIntoEditor(kTabChar);
+        break;
       case VK_DOWN:
         if (CommitEdit()) MoveBy(1, 0);
         break;
       case VK_UP:
         if (CommitEdit()) MoveBy(-1, 0);
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
   SHORT code = events_.KeyDown(static_cast<SHORT>(key), shift);
   if (editor_.open) return;
   switch (static_cast<WPARAM>(static_cast<uint16_t>(code))) {
-    case VK_DOWN: MoveBy(1, 0); break;
-    case VK_UP: MoveBy(-1, 0); break;
-    case VK_LEFT: MoveBy(0, -1); break;
-    case VK_RIGHT: MoveBy(0, 1); break;
-    case VK_F2:
-      if (store_.IsCell(current_.row, current_.col))
-        BeginEdit(current_, store_.TextView(current_.row, current_.col));
+    case VK_DOWN:
+      MoveBy(1, 0);
       break;
-    default: break;
+    case VK_UP:
+      MoveBy(-1, 0);
+      break;
+    case VK_LEFT:
+      MoveBy(0, -1);
+      break;
+    case VK_RIGHT:
+      MoveBy(0, 1);
+      break;
+    case VK_F2:
+      if (store_.IsCell(current_.row, current_.col)) BeginEdit(current_, store_.TextView(current_.row, current_.col));
+      break;
+    default:
+      break;
   }
 }
 

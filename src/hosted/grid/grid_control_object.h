@@ -78,8 +78,8 @@ class GridControl final : public ComObjectBase,
   bstr_t GetGridCellText(LONG row, LONG col) override;
   void PutGridCellText(LONG row, LONG col, const bstr_t& text) override;
   double GetGridCellValue(LONG row, LONG col) override;
-  variant_t GetGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1,
-                                const VARIANT& row2 = vtMissing, const VARIANT& col2 = vtMissing) override;
+  variant_t GetGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1, const VARIANT& row2 = vtMissing,
+                                const VARIANT& col2 = vtMissing) override;
   void PutGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1, const VARIANT& row2,
                            const VARIANT& col2, const VARIANT& value) override;
   void GridClear(const VARIANT& where = vtMissing, const VARIANT& what = vtMissing) override;

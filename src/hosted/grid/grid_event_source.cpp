@@ -77,8 +77,8 @@ SHORT GridEventSource::EditKeyPress(LONG row, LONG col, SHORT keyAscii) {
 
 bool GridEventSource::DrawCell(LONG dc, LONG row, LONG col, const RECT& rect) {
   VARIANT_BOOL done = VARIANT_FALSE;
-  VARIANT args[] = {BoolRefArg(&done), LongArg(rect.bottom), LongArg(rect.right), LongArg(rect.top),
-                    LongArg(rect.left),  LongArg(col),         LongArg(row),        LongArg(dc)};
+  VARIANT args[] = {BoolRefArg(&done),  LongArg(rect.bottom), LongArg(rect.right), LongArg(rect.top),
+                    LongArg(rect.left), LongArg(col),         LongArg(row),        LongArg(dc)};
   point_.Fire(GridEventDrawCell, args, 8);
   return done != VARIANT_FALSE;
 }

@@ -100,17 +100,14 @@ void GridUser::DoubleClick(LONG row, LONG col) {
   Click(row, col);
   grid.events_.DblClick();
   const GridControl::CellPosition cell{row, col};
-  if (grid.current_ == cell && grid.store_.IsCell(row, col))
-    grid.BeginEdit(cell, grid.store_.TextView(row, col));
+  if (grid.current_ == cell && grid.store_.IsCell(row, col)) grid.BeginEdit(cell, grid.store_.TextView(row, col));
 }
 
 bool GridUser::ToggleCheckBox(LONG row, LONG col) {
   GridControl& grid = *grid_.get();
   GridCellStore& store = grid.store_;
   const GridControl::CellPosition cell{row, col};
-  auto isCheckBox = [&] {
-    return grid.UserMayEdit(cell) && store.Setting(GridSettingCheckState, row, col).lVal != 0;
-  };
+  auto isCheckBox = [&] { return grid.UserMayEdit(cell) && store.Setting(GridSettingCheckState, row, col).lVal != 0; };
   if (!isCheckBox()) return false;
   SelectCell(row, col);
   if (grid.current_ != cell) return false;

@@ -37,7 +37,9 @@ BOOL SysReAllocString(BSTR* target, const OLECHAR* text);
 long BstrLiveCount();
 
 // The text of a BSTR, null read as empty.
-inline std::u16string_view BstrView(BSTR text) { return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view(); }
+inline std::u16string_view BstrView(BSTR text) {
+  return text ? std::u16string_view(text, SysStringLen(text)) : std::u16string_view();
+}
 
 // The system's reference-counted text: copies share one BSTR; null and empty stay distinct.
 class bstr_t {

@@ -169,6 +169,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** ob
   return hr;
 }
 
-void SetCreationFailure(std::u16string_view progId, HRESULT code) { Table().creationFailures[FoldProgId(progId)] = code; }
+void SetCreationFailure(std::u16string_view progId, HRESULT code) {
+  Table().creationFailures[FoldProgId(progId)] = code;
+}
 
 void ClearCreationFailures() { Table().creationFailures.clear(); }

@@ -86,11 +86,9 @@ inline HRESULT ComObjectBase::Inner::QueryInterface(REFIID riid, void** object) 
 
 // Puts the three IUnknown members, delegating to the controlling unknown, into a class derived
 // from ComObjectBase and one or more interfaces.
-#define TABVINE_IUNKNOWN_IMPL                                                       \
-  HRESULT QueryInterface(REFIID riid, void** object) override {                    \
-    return DelegatingQueryInterface(riid, object);                                  \
-  }                                                                                 \
-  ULONG AddRef() override { return DelegatingAddRef(); }                            \
+#define TABVINE_IUNKNOWN_IMPL                                                                                    \
+  HRESULT QueryInterface(REFIID riid, void** object) override { return DelegatingQueryInterface(riid, object); } \
+  ULONG AddRef() override { return DelegatingAddRef(); }                                                         \
   ULONG Release() override { return DelegatingRelease(); }
 
 // Creates an object of class T (constructed with args), answers riid through its non-delegating

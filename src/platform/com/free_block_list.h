@@ -22,7 +22,6 @@ inline constexpr bool kReuseFreedBlocks = true;
 template <int kBound>
 class FreeBlockList {
  public:
-
   // A kept block, or null when none is kept.
   void* Take() {
     if (!kReuseFreedBlocks || !first_) return nullptr;

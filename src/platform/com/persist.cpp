@@ -47,10 +47,17 @@ class MemoryStream final : public ComObjectBase, public IStream {
   HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
     ULONGLONG base;
     switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = position_; break;
-      case STREAM_SEEK_END: base = bytes_->size(); break;
-      default: return STG_E_INVALIDFUNCTION;
+      case STREAM_SEEK_SET:
+        base = 0;
+        break;
+      case STREAM_SEEK_CUR:
+        base = position_;
+        break;
+      case STREAM_SEEK_END:
+        base = bytes_->size();
+        break;
+      default:
+        return STG_E_INVALIDFUNCTION;
     }
     // Before the start is refused; past the end is allowed (a write there fills the gap).
     if (move < 0 && static_cast<ULONGLONG>(-(move + 1)) + 1 > base) return STG_E_INVALIDFUNCTION;
@@ -118,8 +125,8 @@ class MemoryPropertyBag final : public ComObjectBase, public IPropertyBag {
     auto it = values_.find(name);
     if (it == values_.end()) return E_INVALIDARG;
     variant_t answer;
-    HRESULT hr = var->vt == VT_EMPTY ? VariantCopy(&answer, &it->second)
-                                     : VariantChangeType(&answer, &it->second, 0, var->vt);
+    HRESULT hr =
+        var->vt == VT_EMPTY ? VariantCopy(&answer, &it->second) : VariantChangeType(&answer, &it->second, 0, var->vt);
     if (FAILED(hr)) return hr;
     *var = answer.Detach();
     return S_OK;
@@ -151,9 +158,12 @@ constexpr const OLECHAR* kContentsStream = u"Contents";
 
 size_t StreamSize(VARTYPE type) {
   switch (type) {
-    case VT_UI4: return sizeof(ULONG);
-    case VT_BOOL: return sizeof(VARIANT_BOOL);
-    default: return 0;
+    case VT_UI4:
+      return sizeof(ULONG);
+    case VT_BOOL:
+      return sizeof(VARIANT_BOOL);
+    default:
+      return 0;
   }
 }
 
@@ -208,8 +218,9 @@ HRESULT SaveProperties(IStream* stream, const PersistedProperty* props, size_t c
   Bytes block;
   for (size_t i = 0; i < count; ++i) {
     const size_t size = StreamSize(props[i].type);
-    const uint32_t value = props[i].type == VT_UI4 ? static_cast<ULONG>(*static_cast<const LONG*>(props[i].member))
-                                                   : static_cast<USHORT>(*static_cast<const VARIANT_BOOL*>(props[i].member));
+    const uint32_t value = props[i].type == VT_UI4
+                               ? static_cast<ULONG>(*static_cast<const LONG*>(props[i].member))
+                               : static_cast<USHORT>(*static_cast<const VARIANT_BOOL*>(props[i].member));
     block.resize(block.size() + size);
     PutLittleEndian(block.data() + block.size() - size, value, size);
   }

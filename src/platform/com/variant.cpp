@@ -12,8 +12,17 @@ namespace {
 
 bool IsValueType(VARTYPE vt) {
   switch (vt) {
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_BSTR: case VT_DISPATCH: case VT_BOOL:
-    case VT_UNKNOWN: case VT_UI1: case VT_UI4: case VT_INT:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_BOOL:
+    case VT_UNKNOWN:
+    case VT_UI1:
+    case VT_UI4:
+    case VT_INT:
       return true;
     default:
       return false;
@@ -38,17 +47,39 @@ HRESULT ReadThrough(const VARIANT& src, VARIANT* out) {
   VariantInit(out);
   out->vt = src.vt & ~VT_BYREF;
   switch (out->vt) {
-    case VT_I2: out->iVal = *src.piVal; break;
-    case VT_I4: out->lVal = *src.plVal; break;
-    case VT_INT: out->intVal = *src.pintVal; break;
-    case VT_UI1: out->bVal = *src.pbVal; break;
-    case VT_UI4: out->ulVal = *src.pulVal; break;
-    case VT_R4: out->fltVal = *src.pfltVal; break;
-    case VT_R8: out->dblVal = *src.pdblVal; break;
-    case VT_BOOL: out->boolVal = *src.pboolVal; break;
-    case VT_BSTR: out->bstrVal = *src.pbstrVal; break;
-    case VT_DISPATCH: out->pdispVal = *src.ppdispVal; break;
-    case VT_UNKNOWN: out->punkVal = *src.ppunkVal; break;
+    case VT_I2:
+      out->iVal = *src.piVal;
+      break;
+    case VT_I4:
+      out->lVal = *src.plVal;
+      break;
+    case VT_INT:
+      out->intVal = *src.pintVal;
+      break;
+    case VT_UI1:
+      out->bVal = *src.pbVal;
+      break;
+    case VT_UI4:
+      out->ulVal = *src.pulVal;
+      break;
+    case VT_R4:
+      out->fltVal = *src.pfltVal;
+      break;
+    case VT_R8:
+      out->dblVal = *src.pdblVal;
+      break;
+    case VT_BOOL:
+      out->boolVal = *src.pboolVal;
+      break;
+    case VT_BSTR:
+      out->bstrVal = *src.pbstrVal;
+      break;
+    case VT_DISPATCH:
+      out->pdispVal = *src.ppdispVal;
+      break;
+    case VT_UNKNOWN:
+      out->punkVal = *src.ppunkVal;
+      break;
     default:  // VT_VARIANT: one level only, as on the platform
       if (src.pvarVal->vt == (VT_VARIANT | VT_BYREF)) return DISP_E_BADVARTYPE;
       return ReadThrough(*src.pvarVal, out);
@@ -58,15 +89,24 @@ HRESULT ReadThrough(const VARIANT& src, VARIANT* out) {
 
 double NumberOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_INT: return v.intVal;
-    case VT_UI1: return v.bVal;
-    case VT_UI4: return v.ulVal;
-    case VT_R4: return v.fltVal;
-    case VT_R8: return v.dblVal;
-    case VT_BOOL: return v.boolVal;
-    default: return 0;  // VT_EMPTY
+    case VT_I2:
+      return v.iVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_INT:
+      return v.intVal;
+    case VT_UI1:
+      return v.bVal;
+    case VT_UI4:
+      return v.ulVal;
+    case VT_R4:
+      return v.fltVal;
+    case VT_R8:
+      return v.dblVal;
+    case VT_BOOL:
+      return v.boolVal;
+    default:
+      return 0;  // VT_EMPTY
   }
 }
 
@@ -128,14 +168,20 @@ HRESULT NumberToText(const VARIANT& v, USHORT flags, VARIANT* out) {
   char16_t text[kNumberTextCapacity];
   size_t length;
   switch (v.vt) {
-    case VT_R8: length = WriteR8Text(v.dblVal, text); break;
-    case VT_R4: length = WriteR4Text(v.fltVal, text); break;
+    case VT_R8:
+      length = WriteR8Text(v.dblVal, text);
+      break;
+    case VT_R4:
+      length = WriteR4Text(v.fltVal, text);
+      break;
     case VT_BOOL: {
       if (!(flags & VARIANT_ALPHABOOL)) return TextResult(v.boolVal ? u"-1" : u"0", v.boolVal ? 2 : 1, out);
       const std::u16string_view word = v.boolVal ? u"True" : u"False";
       return TextResult(word.data(), word.size(), out);
     }
-    default: length = WriteIntegerText(static_cast<int64_t>(NumberOf(v)), text); break;
+    default:
+      length = WriteIntegerText(static_cast<int64_t>(NumberOf(v)), text);
+      break;
   }
   return TextResult(text, length, out);
 }

@@ -1,8 +1,9 @@
 #include "platform/crt/number_reading.h"
 
+#include <locale.h>
+
 #include <climits>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace {

@@ -1,8 +1,9 @@
 #include "platform/crt/path.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 std::string NativePath(std::string_view path) {
   std::string native(path);

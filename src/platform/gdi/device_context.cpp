@@ -73,9 +73,7 @@ HPEN CreatePen(int style, int, COLORREF color) {
   return HandleFromNumber<HPEN>(number);
 }
 
-HGDIOBJ GetStockObject(int object) {
-  return object == BLACK_PEN ? HandleFromNumber<HGDIOBJ>(kStockBlackPen) : nullptr;
-}
+HGDIOBJ GetStockObject(int object) { return object == BLACK_PEN ? HandleFromNumber<HGDIOBJ>(kStockBlackPen) : nullptr; }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   DeviceContext* context = FindDC(dc);

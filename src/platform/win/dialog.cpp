@@ -38,7 +38,8 @@ void CreateItem(HWND dialog, const DialogItemTemplate& item) {
 
 }  // namespace
 
-HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HWND parent, WindowHandler dialogHandler, LPARAM initParam) {
+HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HWND parent, WindowHandler dialogHandler,
+                              LPARAM initParam) {
   if (dialog.cx < 0 || dialog.cy < 0) return nullptr;
   SIZE size = DialogUnitsToPixels({dialog.cx, dialog.cy});
   HWND window = CreateStandInWindow(parent, {0, 0, size.cx, size.cy}, std::move(dialogHandler));
@@ -49,7 +50,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HWND parent, WindowH
   return window;
 }
 
-SIZE DialogExtentHimetric(const DialogTemplate& dialog) { return PixelsToHimetric(DialogUnitsToPixels({dialog.cx, dialog.cy})); }
+SIZE DialogExtentHimetric(const DialogTemplate& dialog) {
+  return PixelsToHimetric(DialogUnitsToPixels({dialog.cx, dialog.cy}));
+}
 
 void SetDialogItemOmitted(int id, bool omitted) {
   if (omitted)

@@ -9,5 +9,6 @@ struct IHostedControl : IUnknown {
   // reads its initial property data (may be empty).
   virtual HRESULT AttachWindow(HWND window, const BYTE* initialData, UINT size) = 0;
   virtual HRESULT DetachWindow() = 0;  // before the window is destroyed
- protected: ~IHostedControl() = default;
+ protected:
+  ~IHostedControl() = default;
 };

@@ -37,7 +37,9 @@ inline constexpr WPARAM VK_DOWN = 0x28;
 inline constexpr WPARAM VK_DELETE = 0x2E;
 inline constexpr WPARAM VK_F2 = 0x71;
 
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16)); }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+  return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
 constexpr WORD LOWORD(LPARAM v) { return static_cast<WORD>(static_cast<DWORD>(v) & 0xFFFF); }
 constexpr WORD HIWORD(LPARAM v) { return static_cast<WORD>((static_cast<DWORD>(v) >> 16) & 0xFFFF); }
 

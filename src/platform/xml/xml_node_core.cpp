@@ -101,23 +101,40 @@ HRESULT ReturnText(std::string_view utf8, BSTR* out) {
 
 HRESULT XmlNodeCore::NodeName(BSTR* name) const {
   switch (node.type()) {
-    case pugi::node_document: return ReturnText("#document", name);
-    case pugi::node_pcdata: return ReturnText("#text", name);
-    case pugi::node_cdata: return ReturnText("#cdata-section", name);
-    case pugi::node_comment: return ReturnText("#comment", name);
-    default: return ReturnText(node.name(), name);
+    case pugi::node_document:
+      return ReturnText("#document", name);
+    case pugi::node_pcdata:
+      return ReturnText("#text", name);
+    case pugi::node_cdata:
+      return ReturnText("#cdata-section", name);
+    case pugi::node_comment:
+      return ReturnText("#comment", name);
+    default:
+      return ReturnText(node.name(), name);
   }
 }
 
 HRESULT XmlNodeCore::NodeType(DOMNodeType* type) const {
   if (!type) return E_POINTER;
   switch (node.type()) {
-    case pugi::node_document: *type = NODE_DOCUMENT; break;
-    case pugi::node_pcdata: *type = NODE_TEXT; break;
-    case pugi::node_cdata: *type = NODE_CDATA_SECTION; break;
-    case pugi::node_comment: *type = NODE_COMMENT; break;
-    case pugi::node_pi: *type = NODE_PROCESSING_INSTRUCTION; break;
-    default: *type = NODE_ELEMENT; break;
+    case pugi::node_document:
+      *type = NODE_DOCUMENT;
+      break;
+    case pugi::node_pcdata:
+      *type = NODE_TEXT;
+      break;
+    case pugi::node_cdata:
+      *type = NODE_CDATA_SECTION;
+      break;
+    case pugi::node_comment:
+      *type = NODE_COMMENT;
+      break;
+    case pugi::node_pi:
+      *type = NODE_PROCESSING_INSTRUCTION;
+      break;
+    default:
+      *type = NODE_ELEMENT;
+      break;
   }
   return S_OK;
 }
@@ -296,10 +313,13 @@ HRESULT XmlNodeCore::Invoke(DISPID id, REFIID riid, WORD flags, DISPPARAMS* para
 HRESULT XmlNodeCore::Wrap(pugi::xml_node other, REFIID riid, void** object) const {
   XmlNodeCore core{document, tree, other};
   switch (other.type()) {
-    case pugi::node_element: return CreateComObject<XmlElement>(riid, object, std::move(core));
+    case pugi::node_element:
+      return CreateComObject<XmlElement>(riid, object, std::move(core));
     case pugi::node_pcdata:
-    case pugi::node_cdata: return CreateComObject<XmlText>(riid, object, std::move(core));
-    default: return CreateComObject<XmlOtherNode>(riid, object, std::move(core));
+    case pugi::node_cdata:
+      return CreateComObject<XmlText>(riid, object, std::move(core));
+    default:
+      return CreateComObject<XmlOtherNode>(riid, object, std::move(core));
   }
 }
 

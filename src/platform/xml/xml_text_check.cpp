@@ -12,11 +12,11 @@ namespace {
 // Each scan below moves over ordinary bytes with one table look-up per byte; a byte's class
 // says which scans it ends. The content texts are nearly all names, digits, quotes and blanks.
 using ByteClass = unsigned char;
-constexpr ByteClass kBlank = 1;               // " ", tab, LF, CR
-constexpr ByteClass kEndsTagName = 2;         // a blank, "/" or ">"
-constexpr ByteClass kEndsAttributeName = 4;   // a blank, "=", "/" or ">"
-constexpr ByteClass kEndsText = 8;            // "<", "&", "]" or what may start a forbidden character
-constexpr ByteClass kEndsValue = 16;          // "<", "&", either quote or what may start a forbidden character
+constexpr ByteClass kBlank = 1;  // " ", tab, LF, CR
+constexpr ByteClass kEndsTagName = 2;  // a blank, "/" or ">"
+constexpr ByteClass kEndsAttributeName = 4;  // a blank, "=", "/" or ">"
+constexpr ByteClass kEndsText = 8;  // "<", "&", "]" or what may start a forbidden character
+constexpr ByteClass kEndsValue = 16;  // "<", "&", either quote or what may start a forbidden character
 constexpr ByteClass kMayStartForbidden = 32;  // a C0 control but tab, LF and CR; 0xEF, which leads U+FFFE/U+FFFF
 
 constexpr std::array<ByteClass, 256> MakeByteClasses() {

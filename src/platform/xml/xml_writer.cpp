@@ -55,7 +55,9 @@ class XmlWriter {
         }
         out_ += node.first_child() ? u">" : u"/>";
         break;
-      case pugi::node_pcdata: Escaped(node.value(), "&<>"); break;
+      case pugi::node_pcdata:
+        Escaped(node.value(), "&<>");
+        break;
       case pugi::node_cdata:
         out_ += u"<![CDATA[";
         Raw(node.value());
@@ -75,7 +77,8 @@ class XmlWriter {
         }
         out_ += u"?>";
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -100,13 +103,20 @@ class XmlWriter {
 
   static const char16_t* Reference(char c) {
     switch (c) {
-      case '&': return u"&amp;";
-      case '<': return u"&lt;";
-      case '>': return u"&gt;";
-      case '"': return u"&quot;";
-      case '\t': return u"&#9;";
-      case '\r': return u"&#13;";
-      default: return u"&#10;";
+      case '&':
+        return u"&amp;";
+      case '<':
+        return u"&lt;";
+      case '>':
+        return u"&gt;";
+      case '"':
+        return u"&quot;";
+      case '\t':
+        return u"&#9;";
+      case '\r':
+        return u"&#13;";
+      default:
+        return u"&#10;";
     }
   }
 
