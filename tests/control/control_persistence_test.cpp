@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ControlPersistence,
                          testing::Values(PersistenceForm{"Stream", &CarryByStream},
                                          PersistenceForm{"Storage", &CarryByStorage},
                                          PersistenceForm{"PropertyBag", &CarryByPropertyBag}),
-                         [](const testing::TestParamInfo<PersistenceForm>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PersistenceForm>& test) { return test.param.name; });
 
 TEST(ControlPersistenceLoad, ClampsCountsAboveTheLargestSignedValue) {
   ComPtr<ITabvine> control =

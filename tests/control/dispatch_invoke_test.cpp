@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCall{"named argument of a method", 17, DISPATCH_METHOD, {1, 2}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"put value named otherwise", 1, DISPATCH_PROPERTYPUT, {5}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"named argument of a get", 10, kGet, {1, 1}, {DISPID_PROPERTYPUT}, DISP_E_NONAMEDARGS, {}}),
-    [](const testing::TestParamInfo<RefusedCall>& info) {
+    [](const testing::TestParamInfo<RefusedCall>& test) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = test.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 

@@ -97,7 +97,7 @@ TEST_P(EditCycleTest, StoresShowsAndReportsTheEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, EditCycleTest, testing::ValuesIn(kEdits),
-                         [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<EditCase>& test) { return std::string(test.param.name); });
 
 class EditKeysTest : public testing::Test {
  protected:

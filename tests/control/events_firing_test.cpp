@@ -66,7 +66,7 @@ TEST_P(FiringCaseTest, DeliversTheDispidAndTheArgumentsInDeclaredOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, FiringCaseTest, testing::ValuesIn(kFiringCases),
-                         [](const testing::TestParamInfo<FiringCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FiringCase>& test) { return std::string(test.param.name); });
 
 TEST_F(EventsFiringTest, NoConnectedSinkIsNoFault) {
   Control().Fire_OnDoubleClick(1, 1);

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongSetting{"FontBoldNegative", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold, 0,
                     std::numeric_limits<LONG>::min(), 1},
         LongSetting{"FontBoldZero", &ITabvine::get_PrintHeaderFontBold, &ITabvine::put_PrintHeaderFontBold, 0, 0, 0}),
-    [](const testing::TestParamInfo<LongSetting>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LongSetting>& test) { return std::string(test.param.name); });
 
 TEST(ControlProperties, FixedValuesOfANewControl) {
   ActivatedControl control;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextSetting{"DocName", &ITabvine::get_PrintDocName, &ITabvine::put_PrintDocName, ""},
                     TextSetting{"Header", &ITabvine::get_PrintHeader, &ITabvine::put_PrintHeader, ""},
                     TextSetting{"Footer", &ITabvine::get_PrintFooter, &ITabvine::put_PrintFooter, ""}),
-    [](const testing::TestParamInfo<TextSetting>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextSetting>& test) { return std::string(test.param.name); });
 
 // A host's put of the counts holds what the grid then answers, header row and column included.
 TEST(ControlProperties, CountsKeepAtLeastOneRowAndColumn) {

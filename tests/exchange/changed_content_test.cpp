@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.SetNumber(1, true);
                               },
                               u"<CL R=\"2\" C=\"3\" D=\"\" V=\"\"/>"}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ValueCase>& test) { return std::string(test.param.name); });
 
 // Objects, owners and column codes together, in the store's order.
 TEST_F(ChangedContentDocument, WritesObjectsOwnersAndColumnCodesInStoreOrder) {

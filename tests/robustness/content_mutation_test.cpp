@@ -356,6 +356,6 @@ TEST_P(ContentMutationTest, LeavesTheControlWorking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mutations, ContentMutationTest, testing::ValuesIn(kMutations),
-                         [](const testing::TestParamInfo<MutationCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<MutationCase>& test) { return test.param.name; });
 
 }  // namespace
