@@ -3,7 +3,7 @@
 // The cost must grow linearly with the size of the group.
 #include <benchmark/benchmark.h>
 
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 
 namespace {
 

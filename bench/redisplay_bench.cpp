@@ -6,7 +6,7 @@
 
 #include "allocation_counter.h"
 #include "control/module.h"
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "model/cell.h"
 #include "model/workpaper.h"
 #include "platform/xml/xml_calls.h"

@@ -1,7 +1,7 @@
 #include "control/grid_event_sink.h"
 
 #include "control/tabvine_ctl.h"
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 
 HRESULT GridEventSink::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;

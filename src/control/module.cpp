@@ -1,7 +1,7 @@
 #include "control/module.h"
 
 #include "control/tabvine_ctl.h"
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "hosted/printer/printer_control.h"
 #include "platform/com/class_table.h"
 #include "platform/xml/xml_document.h"

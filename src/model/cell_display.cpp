@@ -8,7 +8,7 @@
 #include "calc/evaluation_scope.h"
 #include "calc/formula_result_cache.h"
 #include "calc/narrow_number_text.h"
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
 #include "model/number_text_cache.h"
 #include "model/row.h"

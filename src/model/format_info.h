@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "platform/com/bstr.h"
 #include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"

@@ -1,6 +1,6 @@
 // The redisplay of the stored cells, which evaluates every formula shown afresh.
 #include "calc/formula_result_cache.h"
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
 #include "model/key_constants.h"
 #include "model/number_text_cache.h"

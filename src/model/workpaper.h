@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "model/cell_store.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"

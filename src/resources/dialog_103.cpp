@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "hosted/printer/printer_control.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/module.h"
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "hosted/printer/printer_inspection.h"
 #include "platform/com/class_table.h"
 #include "platform/com/connection_point.h"

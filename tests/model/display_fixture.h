@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
 #include "model/test_workpaper.h"
 

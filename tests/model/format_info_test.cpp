@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "model/key_constants.h"
 #include "model/xml_fragment.h"
 #include "platform/com/com_error.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/module.h"
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "model/workpaper.h"
 #include "platform/com/bstr.h"
 #include "platform/xml/xml_calls.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "model/column.h"
 #include "model/row.h"
 #include "model/workpaper.h"

@@ -8,7 +8,7 @@
 #include "control/itabvine.h"
 #include "control/ole_activation.h"
 #include "control/tabvine_ctl.h"
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "hosted/grid/grid_user.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/persist.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "platform/com/variant.h"
 
 inline variant_t CellSetting(IGridControl& grid, LONG setting, LONG row, LONG col) {

@@ -14,6 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 
 std::vector<std::string> GridTable(IGridControl& grid);

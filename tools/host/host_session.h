@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "control/itabvine.h"
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "hosted/grid/grid_user.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_point.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 
 inline constexpr LONG kGridDefaultRowHeight = 15;
 inline constexpr LONG kGridDefaultColumnWidth = 64;

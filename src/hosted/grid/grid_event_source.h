@@ -1,9 +1,9 @@
 // The grid's events, raised through its connection point: each is one IDispatch::Invoke on every
-// advised sink, in advise order, with the arguments of grid_control.h. Out-arguments are passed
+// advised sink, in advise order, with the arguments of grid_interface.h. Out-arguments are passed
 // by reference, so each sink sees what the sinks before it left there, and the raising call
 // answers the final value.
 #pragma once
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 #include "platform/com/connection_point.h"
 #include "platform/win/geometry.h"
 

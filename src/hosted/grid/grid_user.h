@@ -23,7 +23,7 @@
 #pragma once
 #include <string_view>
 
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 #include "platform/gdi/raster.h"
 
 class GridUser {

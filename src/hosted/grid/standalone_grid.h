@@ -2,7 +2,7 @@
 // behaves as it does inside the control. The window hosts the grid (GetHostedControl finds it),
 // and destroying the StandaloneGrid destroys the window, which detaches and releases the grid.
 #pragma once
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 
 class StandaloneGrid {
  public:

@@ -1,4 +1,4 @@
-#include "hosted/grid/grid_control_object.h"
+#include "hosted/grid/grid_control.h"
 
 #include <algorithm>
 #include <new>
