@@ -397,27 +397,17 @@ HRESULT CTabvineCtl::get_ThePrinter(IDispatch** value) { return HandOutDispatch(
 // ITabvine members that are not built yet
 
 HRESULT CTabvineCtl::SetContent(BSTR* sXML) { return LoadContent(sXML); }
-HRESULT CTabvineCtl::get_PrintPreviewMode(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_PrintPreviewMode(VARIANT_BOOL) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ClearOverride(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::PrintWorkpaper(VARIANT_BOOL) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CutCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CopyCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PasteCell(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::InitPrint() { return E_NOTIMPL; }
-HRESULT CTabvineCtl::EndPrint() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ImportFromCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::ExportToCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG, VARIANT_BOOL) {
   return E_NOTIMPL;
 }
 HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::RunTests() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::GenerateExportFileAndCompareToTestFile(BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::get_EnabledTracker(LONG*) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::put_EnabledTracker(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::WriteTrackingInfo(BSTR) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::PrintGrid() { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetWallpaper(BSTR*, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetReadOnly(LONG, LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }

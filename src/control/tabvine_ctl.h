@@ -17,6 +17,8 @@
 #include "control/itabvine.h"
 #include "control/ole_activation.h"
 #include "control/tabvine_events.h"
+#include "exchange/performance_tracker.h"
+#include "exchange/print_arrangement.h"
 #include "hosted/printer/printer_control.h"
 #include "model/workpaper.h"
 #include "platform/com/com_object.h"
@@ -216,6 +218,7 @@ class CTabvineCtl final : public ComObjectBase,
   static HRESULT HandOutDispatch(IUnknown* control, IDispatch** value);
 
   // Own members in declaration order (the rest of the control's state is its Workpaper base).
+  PerformanceTracker tracker_;
   BYTE printHeaderFontBold_ = 0;
   float printHeaderFontSize_ = 8.0F;
   bstr_t printHeaderFontName_{u"Arial "};
@@ -224,13 +227,7 @@ class CTabvineCtl final : public ComObjectBase,
   bstr_t printFooter_;
   LONG hideEmpty_ = 0;
   // The grid settings that printing changes, kept until it restores them.
-  struct PrintState {
-    std::vector<LONG> outlineLevels;
-    LONG displayOptionA = 0;
-    LONG displayOptionB = 0;
-    LONG colorOption = 0;
-    LONG outlineSetting = 0;
-  } printState_;
+  PrintState printState_;
   bstr_t preEditText_;
   BYTE revertEdit_ = 0;
   ComPtr<IPrinterControl> printer_;
