@@ -16,7 +16,7 @@
 #pragma once
 #include <vector>
 
-#include "hosted/grid/grid_control.h"
+#include "hosted/grid/grid_interface.h"
 
 struct PrintState {
   std::vector<LONG> outlineLevels;  // one per grid row, saved only with the outline on

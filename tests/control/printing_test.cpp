@@ -16,7 +16,8 @@ namespace {
 
 // Grid rows: 0 header, 1 Revenue (level 1), 2 Sales (2), 3 Total Revenue (2), 4 Net (0),
 // 5 Total (0).
-constexpr std::u16string_view kOutlined = uR"(<G NC="2" NR="5">
+constexpr std::u16string_view kOutlined =
+    uR"(<G NC="2" NR="5">
   <O/>
   <Cols>
     <C N="0" D="Numeric"><L>Amount</L></C>
@@ -32,7 +33,8 @@ constexpr std::u16string_view kOutlined = uR"(<G NC="2" NR="5">
   <Cells><CL R="1" C="0" V="12"/></Cells>
 </G>)";
 
-constexpr std::u16string_view kFlat = uR"(<G NC="1" NR="2">
+constexpr std::u16string_view kFlat =
+    uR"(<G NC="1" NR="2">
   <O/>
   <Cols><C N="0" D="Numeric"><L>Amount</L></C></Cols>
   <Rows><R N="0"><L>  First</L></R><R N="1"><L>Second</L></R></Rows>
@@ -69,8 +71,7 @@ class PrintArrangement : public testing::Test {
     // Labels that content cannot carry: one of blanks only, one beyond the narrow code page.
     grid.PutGridCellText(4, 0, bstr_t(u"   "));
     grid.PutGridCellText(2, 0, bstr_t(u"Ħ Sales ā"));
-    grid.PutGridCellProperty(GridSettingCleared, variant_t(0), variant_t(0), variant_t(5), variant_t(2),
-                             variant_t(7));
+    grid.PutGridCellProperty(GridSettingCleared, variant_t(0), variant_t(0), variant_t(5), variant_t(2), variant_t(7));
   }
 
   IGridControl& Grid() { return *control_.Grid(); }
@@ -115,8 +116,7 @@ TEST_F(PrintArrangement, InitPrintIndentsLabelsByLevelAndEndPrintRestoresTheGrid
   ASSERT_EQ(Hr(control_->EndPrint()), Hr(S_OK));
   EXPECT_EQ(LookOf(Grid()), before);
   // Leading blanks go, but for a "Total" on a row with a level; blanks alone stay.
-  EXPECT_EQ(Labels(),
-            (std::vector<std::u16string>{u"Revenue", u"Ħ Sales ā", u"     Total Revenue", u"   ", u"Total"}));
+  EXPECT_EQ(Labels(), (std::vector<std::u16string>{u"Revenue", u"Ħ Sales ā", u"     Total Revenue", u"   ", u"Total"}));
   EXPECT_EQ(Levels(), levels);
   EXPECT_EQ(control_.Text(2, 1), amount);  // redisplayed
 }
@@ -259,23 +259,23 @@ TEST_F(PrintGridTest, HandsThePrinterTheSettingsAndTheGridInPrintingArrangement)
   ASSERT_EQ(Hr(control_->PrintGrid()), Hr(S_OK));
   const std::string grid = std::to_string(control_.Grid()->GetGridWindowHandle());
   EXPECT_EQ(CallTexts(*printer_.get()), (std::vector<std::string>{
-                                      "PutPrinterDocumentName BSTR \"Review\"",
-                                      "PutPrinterHeaderFontBold I2 1",
-                                      "PutPrinterHeaderFontSize R4 10.500000",
-                                      "PutPrinterHeaderFontName BSTR \"Arial \"",
-                                      "PrinterPostFontCall",
-                                      "PutPrinterPageSettingA I4 0",
-                                      "PutPrinterPageSettingB I4 0",
-                                      "PutPrinterOrientation I4 1",
-                                      "PutPrinterPageSettingC I4 1000",
-                                      "PutPrinterPageSettingD I4 1000",
-                                      "PutPrinterHeaderText BSTR \"Head\"",
-                                      "PutPrinterFooterText BSTR \"Foot\"",
-                                      "PrinterStartDocument",
-                                      "PutPrinterRenderWindow I4 " + grid,
-                                      "PrinterEndDocument",
-                                      "PrinterPrintDocument BOOL true BSTR \"\" BSTR \"\"",
-                                  }));
+                                            "PutPrinterDocumentName BSTR \"Review\"",
+                                            "PutPrinterHeaderFontBold I2 1",
+                                            "PutPrinterHeaderFontSize R4 10.500000",
+                                            "PutPrinterHeaderFontName BSTR \"Arial \"",
+                                            "PrinterPostFontCall",
+                                            "PutPrinterPageSettingA I4 0",
+                                            "PutPrinterPageSettingB I4 0",
+                                            "PutPrinterOrientation I4 1",
+                                            "PutPrinterPageSettingC I4 1000",
+                                            "PutPrinterPageSettingD I4 1000",
+                                            "PutPrinterHeaderText BSTR \"Head\"",
+                                            "PutPrinterFooterText BSTR \"Foot\"",
+                                            "PrinterStartDocument",
+                                            "PutPrinterRenderWindow I4 " + grid,
+                                            "PrinterEndDocument",
+                                            "PrinterPrintDocument BOOL true BSTR \"\" BSTR \"\"",
+                                        }));
   // Rendered while arranged, restored before the print.
   ASSERT_TRUE(printed_);
   ASSERT_EQ(printed_->windows.size(), 1u);
@@ -292,11 +292,11 @@ TEST_F(PrintGridTest, FailingPrinterCallEndsWithItsCode) {
     bool arranged;  // the grid is left in its printing arrangement
   };
   const Case cases[] = {
-      {"PutPrinterDocumentName", false}, {"PutPrinterHeaderFontBold", true}, {"PutPrinterHeaderFontSize", true},
-      {"PutPrinterHeaderFontName", true}, {"PrinterPostFontCall", true},     {"PutPrinterPageSettingA", true},
-      {"PutPrinterPageSettingB", true},  {"PutPrinterOrientation", true},    {"PutPrinterPageSettingC", true},
-      {"PutPrinterPageSettingD", true},  {"PutPrinterHeaderText", true},     {"PutPrinterFooterText", true},
-      {"PrinterStartDocument", true},    {"PutPrinterRenderWindow", true},   {"PrinterEndDocument", true},
+      {"PutPrinterDocumentName", false},  {"PutPrinterHeaderFontBold", true}, {"PutPrinterHeaderFontSize", true},
+      {"PutPrinterHeaderFontName", true}, {"PrinterPostFontCall", true},      {"PutPrinterPageSettingA", true},
+      {"PutPrinterPageSettingB", true},   {"PutPrinterOrientation", true},    {"PutPrinterPageSettingC", true},
+      {"PutPrinterPageSettingD", true},   {"PutPrinterHeaderText", true},     {"PutPrinterFooterText", true},
+      {"PrinterStartDocument", true},     {"PutPrinterRenderWindow", true},   {"PrinterEndDocument", true},
       {"PrinterPrintDocument", false},
   };
   for (const Case& c : cases) {
