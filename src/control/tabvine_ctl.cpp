@@ -401,15 +401,9 @@ HRESULT CTabvineCtl::ClearOverride(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CutCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::CopyCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PasteCell(LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::ImportFromCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::ExportToCSV(BSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG, LONG, VARIANT_BOOL) {
-  return E_NOTIMPL;
-}
 HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::GenerateExportFileAndCompareToTestFile(BSTR, BSTR) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetWallpaper(BSTR*, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::SetReadOnly(LONG, LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues3(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::GetFitnesseExport(BSTR, BSTR) { return E_NOTIMPL; }

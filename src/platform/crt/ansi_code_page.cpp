@@ -33,12 +33,16 @@ char AnsiChar(char16_t c) {
 std::string ToAnsi(std::u16string_view text) {
   std::string narrow;
   narrow.reserve(text.size());
+  AppendAnsi(text, narrow);
+  return narrow;
+}
+
+void AppendAnsi(std::u16string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-    narrow += AnsiChar(c);
+    out += AnsiChar(c);
   }
-  return narrow;
 }
 
 std::u16string FromAnsi(std::string_view text) {

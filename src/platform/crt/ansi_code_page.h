@@ -11,6 +11,8 @@
 #include <string_view>
 
 std::string ToAnsi(std::u16string_view text);
+// ToAnsi's text added to the end of out.
+void AppendAnsi(std::u16string_view text, std::string& out);
 std::u16string FromAnsi(std::string_view text);
 
 // One UTF-16 unit; any surrogate half is "?".

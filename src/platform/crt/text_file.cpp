@@ -39,6 +39,19 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A folder opens for reading like a file and only fails at the first read; the C runtime's
+// streams refuse it at once.
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::optional<std::string> ReadAll(int fd) {
   std::string bytes;
   size_t size = 0;
@@ -103,8 +116,76 @@ bool WriteTextFile(std::string_view path, std::string_view narrowText, TextFileO
   return writer.Close();
 }
 
+TextFileLineReader::TextFileLineReader(std::string_view path) : fd_(OpenForReading(NativePath(path))) {}
+
+TextFileLineReader::~TextFileLineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// Keeps the bytes not yet taken at the front and reads more behind them.
+bool TextFileLineReader::Fill() {
+  if (atEnd_ || failed_ || fd_ < 0) return false;
+  buffer_.erase(0, pos_);
+  end_ -= pos_;
+  pos_ = 0;
+  buffer_.resize(end_ + kChunkSize);
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, kChunkSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failed_ = true;
+    if (got == 0) atEnd_ = true;
+    if (got <= 0) return false;
+    end_ += static_cast<size_t>(got);
+    return true;
+  }
+}
+
+TextFileLineReader::Result TextFileLineReader::ReadLine(std::string& line, size_t maxLength) {
+  line.clear();
+  bool tookAny = false;
+  for (;;) {
+    if (pos_ == end_ && !Fill()) {
+      if (failed_) return Result::kReadError;
+      return tookAny ? Result::kLine : Result::kEnd;
+    }
+    // The run of plain characters up to the next LF, CR or end-of-text byte goes in whole.
+    size_t stop = pos_;
+    while (stop < end_ && buffer_[stop] != '\n' && buffer_[stop] != '\r' && buffer_[stop] != kEndOfText) ++stop;
+    if (stop > pos_) tookAny = true;
+    const size_t room = maxLength - line.size();
+    if (stop - pos_ > room) {
+      line.append(buffer_, pos_, room);
+      pos_ += room;
+      return Result::kTooLong;
+    }
+    line.append(buffer_, pos_, stop - pos_);
+    pos_ = stop;
+    if (pos_ == end_) continue;
+    const char c = buffer_[pos_];
+    if (c == kEndOfText) {
+      atEnd_ = true;
+      end_ = pos_;
+      continue;
+    }
+    tookAny = true;
+    if (c == '\n') {
+      ++pos_;
+      return Result::kLine;
+    }
+    // A CR is dropped before an LF and kept otherwise; its LF may still be unread.
+    if (pos_ + 1 == end_ && !Fill() && failed_) return Result::kReadError;
+    if (pos_ + 1 < end_ && buffer_[pos_ + 1] == '\n') {
+      ++pos_;
+      continue;
+    }
+    if (line.size() == maxLength) return Result::kTooLong;
+    line += '\r';
+    ++pos_;
+  }
+}
+
 std::optional<std::string> ReadTextFile(std::string_view path) {
-  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(NativePath(path));
   if (fd < 0) return std::nullopt;
   std::optional<std::string> bytes = ReadAll(fd);
   ::close(fd);

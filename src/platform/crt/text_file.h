@@ -3,7 +3,7 @@
 // Writing stores every LF as CR LF (a CR LF in the text so becomes CR CR LF) and writes no
 // byte-order mark; opening for writing creates the file or empties the one of that name.
 // Reading turns each CR LF back into LF (a lone CR stays) and ends at the first byte 0x1A.
-// File names may use "\" or "/" as separators.
+// A folder cannot be opened for reading. File names may use "\" or "/" as separators.
 #pragma once
 #include <optional>
 #include <string>
@@ -36,6 +36,36 @@ class TextFileWriter {
   int fd_ = -1;
   bool failed_ = false;
   std::string buffer_;
+};
+
+// Reads a file line by line, holding one buffer and the line in hand, never the whole file.
+// A line is everything up to the next LF, which is taken and not kept; an empty line is a line,
+// and a last line without LF is one too, but a text that ends in LF has no empty line after it.
+class TextFileLineReader {
+ public:
+  enum class Result { kLine, kEnd, kTooLong, kReadError };
+
+  explicit TextFileLineReader(std::string_view path);
+  ~TextFileLineReader();
+  TextFileLineReader(const TextFileLineReader&) = delete;
+  TextFileLineReader& operator=(const TextFileLineReader&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Puts the next line into line. kTooLong when it holds more than maxLength characters (line
+  // then holds the first maxLength); kEnd when the text has no line left; kReadError when the
+  // file could not be read. After anything but kLine the reader stays where it stopped.
+  Result ReadLine(std::string& line, size_t maxLength);
+
+ private:
+  // Refills the buffer; false at the end of the file or on a read error.
+  bool Fill();
+
+  int fd_ = -1;
+  std::string buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
 };
 
 // Creates or empties the file and writes the text whole; false when it could not.
