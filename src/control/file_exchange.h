@@ -44,8 +44,9 @@ template <class Write>
 HRESULT WriteExportFile(BSTR filename, Write&& write) {
   const std::string path = ToAnsi(BstrView(filename));
   TextFileWriter out(path);
-  if (!out.IsOpen()) return ReportFileExchangeError(u"Cannot open export file " + FromAnsi(path) + u" for writing.",
-                                                    kFileExchangeFailed);
+  if (!out.IsOpen())
+    return ReportFileExchangeError(u"Cannot open export file " + FromAnsi(path) + u" for writing.",
+                                   kFileExchangeFailed);
   write(out);
   if (!out.Close()) return ReportFileExchangeError(u"Cannot write export file " + FromAnsi(path) + u".", E_FAIL);
   return S_OK;
