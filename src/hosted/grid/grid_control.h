@@ -19,6 +19,8 @@
 //   and not read.
 //
 // The user's side (typing, keys, the mouse, outline clicks, drawing) is GridUser (grid_user.h).
+// The members are defined by topic: grid_settings.cpp the grid-wide settings, grid_editor.cpp the
+// editor and the keys, grid_control.cpp the rest.
 #pragma once
 #include <string>
 #include <string_view>
@@ -215,6 +217,11 @@ class GridControl final : public ComObjectBase,
 
   ~GridControl() override;
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;
+
+  static bool IsMissing(const VARIANT& v) { return v.vt == VT_ERROR && v.scode == DISP_E_PARAMNOTFOUND; }
+  // Positions nearly always come as VT_I4, which the conversion would only copy.
+  static LONG LongArgument(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : variant_t(v).ToLong(); }
+  static VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
 
   // Counts the call and raises an armed fault.
   void Enter(std::string_view operation) { faults_.Enter(operation); }
