@@ -1,5 +1,6 @@
 // The grid as a COM object: creation by CLSID and from a dialog item, its interfaces, dispatch by
 // name, the connection point, fault injection, the snapshot and drawing.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/gdi/device_context.h"
+#include "platform/ole/hglobal_stream.h"
+#include "platform/ole/picture.h"
 #include "platform/win/dialog.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -286,6 +290,33 @@ TEST_F(GridSnapshotTest, TheGridHoldsItsPictureUntilCleared) {
   EXPECT_EQ(picture->Release(), 2u);  // ours and the grid's
   Grid().PutGridPicture(nullptr);
   EXPECT_FALSE(Grid().GetGridPicture());
+}
+
+TEST_F(GridSnapshotTest, ThePicturesPixelsAndAlignmentReachTheSnapshot) {
+  auto source = ComPtr<IGridControl>(&Grid()).As<IGridSnapshotSource>();
+  ASSERT_TRUE(source);
+  Grid().PutGridPictureAlignment(6);
+  ComPtr<RecordingDispatch> notAPicture(new RecordingDispatch());
+  Grid().PutGridPicture(notAPicture.get());
+  EXPECT_FALSE(source->TakeSnapshot().picture);
+
+  const std::string file = BitmapFileBytes(5, 3);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, file.size());
+  std::memcpy(GlobalLock(memory), file.data(), file.size());
+  GlobalUnlock(memory);
+  ComPtr<IStream> stream;
+  ASSERT_EQ(Hr(CreateStreamOnHGlobal(memory, TRUE, stream.put())), Hr(S_OK));
+  ComPtr<IPictureDisp> picture;
+  ASSERT_EQ(Hr(OleLoadPicture(stream.get(), 0, FALSE, IID_IPictureDisp, picture.put_void())), Hr(S_OK));
+  Grid().PutGridPicture(picture.get());
+  picture.Release();
+
+  GridSnapshot shot = source->TakeSnapshot();
+  ASSERT_TRUE(shot.picture);
+  EXPECT_EQ(shot.picture->width, 5);
+  EXPECT_EQ(shot.picture->height, 3);
+  EXPECT_EQ(shot.picture->Pixel(0, 0) & 0xFFFFFF, kTopColour);
+  EXPECT_EQ(shot.pictureAlignment, 6);
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ std::string IconFileBytes(int width, int height) {
   for (int y = height - 1; y >= 0; --y)  // bottom row first
     for (int x = 0; x < width; ++x) {
       const DWORD colour = ColourAt(y);
-      out += {static_cast<char>(Blue(colour)), static_cast<char>(Green(colour)), static_cast<char>(Red(colour)),
-              '\xFF'};
+      out +=
+          {static_cast<char>(Blue(colour)), static_cast<char>(Green(colour)), static_cast<char>(Red(colour)), '\xFF'};
     }
   out.append(maskRowBytes * static_cast<size_t>(height), '\0');  // every pixel shown
   return out;

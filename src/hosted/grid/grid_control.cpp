@@ -7,6 +7,7 @@
 #include "hosted/grid/row_outline.h"
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
+#include "platform/ole/picture.h"
 
 namespace {
 
@@ -585,5 +586,7 @@ GridSnapshot GridControl::TakeSnapshot() {
   shot.displayOptionA = options_.displayA;
   shot.displayOptionB = options_.displayB;
   shot.outlineSetting = options_.outlineSetting;
+  shot.picture = PictureImageOf(picture_.get());
+  shot.pictureAlignment = options_.pictureAlignment;
   return shot;
 }

@@ -2,10 +2,12 @@
 // control composes its pages from it). The printer finds the grid from the window it is given:
 // GetHostedControl on that window, then IGridSnapshotSource.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/com/unknown.h"
+#include "platform/ole/picture_decoding.h"
 
 struct GridSnapshot {
   LONG rows = 0;
@@ -22,6 +24,10 @@ struct GridSnapshot {
   LONG displayOptionA = 0;
   LONG displayOptionB = 0;
   LONG outlineSetting = 0;
+  // The background picture's pixels (null when the grid has none, or holds an object that is
+  // no picture) and the alignment the grid was given for it.
+  std::shared_ptr<const PictureImage> picture;
+  LONG pictureAlignment = 0;
 
   size_t Index(LONG row, LONG col) const {
     return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col);

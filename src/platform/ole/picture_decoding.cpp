@@ -70,8 +70,8 @@ std::shared_ptr<const PictureImage> DecodeWithLibrary(std::span<const BYTE> byte
   picture->pixels.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const stbi_uc* p = rgba + 4 * i;
-    picture->pixels[i] = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-                         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+    picture->pixels[i] = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+                         (static_cast<DWORD>(p[3]) << 24);
   }
   stbi_image_free(rgba);
   return picture;
