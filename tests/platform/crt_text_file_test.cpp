@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/crt/text_file.h"
 #include "support/file_bytes.h"
@@ -70,6 +71,72 @@ TEST_F(CrtTextFile, ReadingJoinsCarriageReturnLineFeedAndEndsAtControlZ) {
 TEST_F(CrtTextFile, ReadingWhatCannotBeReadGivesNothing) {
   EXPECT_EQ(ReadTextFile(PathOf("missing.txt")), std::nullopt);
   EXPECT_EQ(ReadTextFile(folder_.Path().string()), std::nullopt);
+}
+
+// Every line the reader gives, with "|" for a line that ran too long and "!" for a read error.
+std::vector<std::string> LinesOf(const std::string& path, size_t maxLength = 100) {
+  TextFileLineReader reader(path);
+  std::vector<std::string> lines;
+  if (!reader.IsOpen()) return {"not open"};
+  std::string line;
+  for (;;) {
+    switch (reader.ReadLine(line, maxLength)) {
+      case TextFileLineReader::Result::kLine:
+        lines.push_back(line);
+        continue;
+      case TextFileLineReader::Result::kTooLong:
+        lines.push_back(line + "|");
+        return lines;
+      case TextFileLineReader::Result::kReadError:
+        lines.push_back("!");
+        return lines;
+      case TextFileLineReader::Result::kEnd:
+        return lines;
+    }
+  }
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  size_t maxLength;
+  std::vector<std::string> lines;
+};
+
+TEST_F(CrtTextFile, TheLineReaderReadsAsTextModeDoes) {
+  const std::string chunk(64 * 1024 - 1, 'x');  // a CR LF across the reader's first refill
+  const LineCase cases[] = {
+      {"Plain", "a\r\nb\r\n", 100, {"a", "b"}},
+      {"LastLineWithoutLineEnd", "a\nb", 100, {"a", "b"}},
+      {"EmptyLinesAreLines", "\n\r\n\nx", 100, {"", "", "", "x"}},
+      {"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", 100, {"a\rb\r", "c\r"}},
+      {"ControlZEndsTheText",
+       "a\r\n\x1A"
+       "b\n",
+       100,
+       {"a"}},
+      {"ControlZInsideALine",
+       "ab\x1A"
+       "c\n",
+       100,
+       {"ab"}},
+      {"Empty", "", 100, {}},
+      {"ExactlyTheLongestLine", "abc\r\nd", 3, {"abc", "d"}},
+      {"OneCharacterTooMany", "abcd\n", 3, {"abc|"}},
+      {"ACarriageReturnTooMany", "abc\r\rx", 3, {"abc|"}},
+      {"CarriageReturnLineFeedAcrossRefills", chunk + "\r\nend", 1 << 20, {chunk, "end"}},
+      {"LoneCarriageReturnAtARefill", chunk + "\rend", 1 << 20, {chunk + "\rend"}},
+  };
+  for (const LineCase& c : cases) {
+    const std::string path = PathOf("lines.txt");
+    PutRawBytes(path, c.bytes);
+    EXPECT_EQ(LinesOf(path, c.maxLength), c.lines) << c.name;
+  }
+}
+
+TEST_F(CrtTextFile, TheLineReaderOpensNoMissingFileAndNoFolder) {
+  EXPECT_FALSE(TextFileLineReader(PathOf("missing.txt")).IsOpen());
+  EXPECT_FALSE(TextFileLineReader(folder_.Path().string()).IsOpen());
 }
 
 TEST_F(CrtTextFile, BackslashesSeparateFolders) {
