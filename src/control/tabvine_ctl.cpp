@@ -403,7 +403,5 @@ HRESULT CTabvineCtl::CopyCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::PasteCell(LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::SetWallpaper(BSTR*, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::SetReadOnly(LONG, LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues3(LONG, LONG, LONG) { return E_NOTIMPL; }
