@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,11 +169,14 @@ TEST(ControlActivation, FailedRowCountStillSetsTheColumns) {
 }
 
 struct MissingItemCase {
+  const char* name;
   std::vector<int> omitted;
   std::vector<std::u16string> messageBoxes;
   std::u16string debugOutput;
   bool gridSetUp;
 };
+
+void PrintTo(const MissingItemCase& c, std::ostream* out) { *out << c.name; }
 
 class ControlMissingItem : public testing::TestWithParam<MissingItemCase> {};
 
@@ -199,13 +203,16 @@ TEST_P(ControlMissingItem, ShowsItsMessageAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ControlMissingItem,
-    testing::Values(MissingItemCase{{IDC_GRID}, {u"Grid: Dlg Item not found!"}, u"Could not create vsflexgrid.", false},
-                    MissingItemCase{
-                        {IDC_PRINTER}, {u"Print Preview: Dlg Item not found!"}, u"Could not create vsprinter.", false},
-                    MissingItemCase{{IDC_GRID, IDC_PRINTER},
-                                    {u"Grid: Dlg Item not found!", u"Print Preview: Dlg Item not found!"},
-                                    u"Could not create vsflexgrid.",
-                                    false}));
+    testing::Values(
+        MissingItemCase{"Grid", {IDC_GRID}, {u"Grid: Dlg Item not found!"}, u"Could not create vsflexgrid.", false},
+        MissingItemCase{
+            "Printer", {IDC_PRINTER}, {u"Print Preview: Dlg Item not found!"}, u"Could not create vsprinter.", false},
+        MissingItemCase{"GridAndPrinter",
+                        {IDC_GRID, IDC_PRINTER},
+                        {u"Grid: Dlg Item not found!", u"Print Preview: Dlg Item not found!"},
+                        u"Could not create vsflexgrid.",
+                        false}),
+    [](const testing::TestParamInfo<MissingItemCase>& test) { return std::string(test.param.name); });
 
 // An object in the grid's place that is no grid: a dispatch object without the grid's interface.
 HRESULT CreateNoGrid(IUnknown*, REFIID riid, void** object) { return CreateComObject<RecordingDispatch>(riid, object); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 #include "control/module.h"
 #include "platform/com/class_table.h"
@@ -236,6 +237,8 @@ struct CountCase {
   LONG put;
   LONG expected;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) { *out << "put " << c.put; }
 
 class ControlCounts : public testing::TestWithParam<CountCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "support/activated_control.h"
@@ -33,6 +34,8 @@ struct PersistenceForm {
   std::string name;
   std::function<HRESULT(ITabvine* from, ITabvine* to)> carry;
 };
+
+void PrintTo(const PersistenceForm& form, std::ostream* out) { *out << form.name; }
 
 HRESULT CarryByStream(ITabvine* from, ITabvine* to) {
   ComPtr<IStream> stream;

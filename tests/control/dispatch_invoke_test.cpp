@@ -3,14 +3,15 @@
 // member runs.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "recording_tabvine.h"
 #include "resources/type_library.h"
 #include "support/com_testing.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ struct RefusedCall {
   std::optional<UINT> argError;
 };
 
+void PrintTo(const RefusedCall& c, std::ostream* out) { *out << c.what; }
+
 class DispatchRefusal : public testing::TestWithParam<RefusedCall> {};
 
 TEST_P(DispatchRefusal, AnswersItsCodeAndCallsNothing) {
@@ -157,11 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCall{"named argument of a method", 17, DISPATCH_METHOD, {1, 2}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"put value named otherwise", 1, DISPATCH_PROPERTYPUT, {5}, {0}, DISP_E_NONAMEDARGS, {}},
         RefusedCall{"named argument of a get", 10, kGet, {1, 1}, {DISPID_PROPERTYPUT}, DISP_E_NONAMEDARGS, {}}),
-    [](const testing::TestParamInfo<RefusedCall>& test) {
-      std::string name;
-      for (const char* c = test.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+    [](const testing::TestParamInfo<RefusedCall>& test) { return TestName(test.param.what); });
 
 TEST(DispatchInvoke, RefusesAnObjectWhereANumberIsTaken) {
   RecordingTabvine target;
@@ -198,6 +197,8 @@ struct Coercion {
   LONG expected;
 };
 
+void PrintTo(const Coercion& c, std::ostream* out) { *out << c.what; }
+
 class DispatchCoercion : public testing::TestWithParam<Coercion> {};
 
 TEST_P(DispatchCoercion, GivesTheMemberItsType) {
@@ -229,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Values, DispatchCoercion,
                                          Coercion{"short", variant_t(short{-3}), -3},
                                          Coercion{"bool", variant_t(true), -1}, Coercion{"empty", variant_t(), 0},
                                          Coercion{"reference", Reference(), 17},
-                                         Coercion{"variant reference", VariantReference(), 23}));
+                                         Coercion{"variant reference", VariantReference(), 23}),
+                         [](const testing::TestParamInfo<Coercion>& test) { return TestName(test.param.what); });
 
 // A text taken as BSTR* accepts the text by value and by reference.
 TEST(DispatchInvoke, TakesATextByValueOrByReference) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct EditCase {
   const char* shown;  // the grid's text after the edit, with " [check N]" for a check-box state
   const char* afterEdit;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 const EditCase kEdits[] = {
     {"InvalidNumberIsPutBack", 1, kNumericCol, false, u"abc", "number 10", "10.00 ",

@@ -2,6 +2,7 @@
 // walked while the event runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct FiringCase {
   void (*fire)(CTabvineCtl&);
   const char* delivered;
 };
+
+void PrintTo(const FiringCase& c, std::ostream* out) { *out << c.name; }
 
 const FiringCase kFiringCases[] = {
     {"InvokeLink", [](CTabvineCtl& c) { c.Fire_OnInvokeLink(bstr_t(u"Lease"), bstr_t(u"https://x/y"), 3, 4); },

@@ -3,6 +3,7 @@
 // reads the grid's event arguments.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ActivationCase {
   LONG col;
   const char* activated;
 };
+
+void PrintTo(const ActivationCase& c, std::ostream* out) { *out << "row " << c.row << " col " << c.col; }
 
 class ActivateCellTest : public GridEventsTest, public testing::WithParamInterface<ActivationCase> {};
 

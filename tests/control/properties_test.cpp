@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,8 @@ struct LongSetting {
   LONG put_value;
   LONG read_back;
 };
+
+void PrintTo(const LongSetting& s, std::ostream* out) { *out << s.name; }
 
 class StoredSetting : public testing::TestWithParam<LongSetting> {};
 
@@ -92,6 +95,8 @@ struct TextSetting {
   HRESULT (ITabvine::*put)(BSTR);
   const char* initial;
 };
+
+void PrintTo(const TextSetting& s, std::ostream* out) { *out << s.name; }
 
 class TextPrintSetting : public testing::TestWithParam<TextSetting> {};
 
