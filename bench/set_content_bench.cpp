@@ -8,15 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <pugixml.hpp>
+#include <string>
 
 #include "allocation_counter.h"
-#include "control/itabvine.h"
-#include "control/module.h"
-#include "control/ole_activation.h"
-#include "platform/com/class_table.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/persist.h"
-#include "platform/win/window.h"
+#include "harness/control_harness.h"
 #include "sheet_content.h"
 
 namespace {
@@ -32,34 +27,14 @@ BSTR SheetBstr() {
   return text.raw();
 }
 
-// A control created through its class factory, initialised new and activated in a host
-// window, as a host holds it.
-class HostedControl {
- public:
-  HostedControl() {
-    ModuleStart();
-    ComPtr<IClassFactory> factory;
-    CoGetClassObject(CLSID_Tabvine, IID_IClassFactory, factory.put_void());
-    factory->CreateInstance(nullptr, ITabvine::iid, control_.put_void());
-    control_.As<IPersistStreamInit>()->InitNew();
-    const RECT rect{0, 0, 800, 600};
-    host_ = CreateStandInWindow(nullptr, rect, nullptr);
-    control_.As<IOleObject>()->InPlaceActivate(host_, rect);
-  }
-  ~HostedControl() {
-    control_.As<IOleInPlaceObject>()->InPlaceDeactivate();
-    control_.Release();
-    DestroyWindow(host_);
-  }
-  HostedControl(const HostedControl&) = delete;
-  HostedControl& operator=(const HostedControl&) = delete;
+// The harness's activated control; a benchmark that cannot host it stops with the reason.
+bool Hosted(benchmark::State& state, const ControlHarness& control) {
+  if (SUCCEEDED(control.Result())) return true;
+  state.SkipWithError(("the control cannot be hosted: " + std::string(control.FailedStep()) + " failed").c_str());
+  return false;
+}
 
-  HRESULT SetContent(BSTR text) { return control_->SetContent(&text); }
-
- private:
-  ComPtr<ITabvine> control_;
-  HWND host_ = nullptr;
-};
+HRESULT SetContent(const ControlHarness& control, BSTR text) { return control.Control()->SetContent(&text); }
 
 // Parses the text as the control receives it (UTF-16) and touches every element and
 // attribute once; answers how many there were.
@@ -98,14 +73,15 @@ BENCHMARK(BM_PugixmlParseSheet)->Unit(benchmark::kMillisecond);
 
 void BM_SetContentSheet(benchmark::State& state) {
   BSTR text = SheetBstr();
-  HostedControl control;
+  ControlHarness control;
+  if (!Hosted(state, control)) return;
   // The first load, into an empty control, is the one whose memory counts.
   AllocationCounter::Start();
-  if (FAILED(control.SetContent(text))) std::fprintf(stderr, "SetContent failed\n");
+  if (FAILED(SetContent(control, text))) std::fprintf(stderr, "SetContent failed\n");
   AllocationCounter::Stop();
   state.counters["peak_MB"] = AllocationCounter::PeakMegabytes();
   state.counters["held_MB"] = AllocationCounter::NetMegabytes();
-  for (auto _ : state) control.SetContent(text);
+  for (auto _ : state) SetContent(control, text);
 }
 BENCHMARK(BM_SetContentSheet)->Unit(benchmark::kMillisecond);
 
@@ -115,9 +91,10 @@ void BM_SetContentFreshControl(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   BSTR text = SheetBstr();
   for (auto _ : state) {
-    HostedControl control;
+    ControlHarness control;
+    if (!Hosted(state, control)) break;
     const auto start = Clock::now();
-    control.SetContent(text);
+    SetContent(control, text);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
@@ -130,8 +107,9 @@ void BM_SetContentOverPugixml(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::u16string& text = Sheet();
   BSTR content = SheetBstr();
-  HostedControl control;
-  control.SetContent(content);
+  ControlHarness control;
+  if (!Hosted(state, control)) return;
+  SetContent(control, content);
   std::chrono::duration<double> parsing{0}, loading{0};
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -140,7 +118,7 @@ void BM_SetContentOverPugixml(benchmark::State& state) {
       benchmark::DoNotOptimize(ParseAndVisit(document, text));
     }
     const auto parsed = Clock::now();
-    control.SetContent(content);
+    SetContent(control, content);
     const auto loaded = Clock::now();
     parsing += parsed - start;
     loading += loaded - parsed;
