@@ -31,8 +31,17 @@ class SnapshotGrid final : public ComObjectBase, public IGridSnapshotSource {
     snapshot.rows = 2;
     snapshot.columns = 1;
     snapshot.texts = {u"Label", u"     Indented"};
+    snapshot.setting8 = snapshot.setting9 = {0, 0};
+    snapshot.looks.resize(2);
+    snapshot.fontNames = {u"Arial"};
+    snapshot.rowHidden = {false, false};
+    snapshot.outlineLevels = {0, 1};
+    snapshot.rowHeights = {15, 15};
+    snapshot.columnHidden = {false};
+    snapshot.columnWidths = {200};
     return snapshot;
   }
+  void DrawCellOnto(LONG, LONG, LONG, const RECT&) override {}
 
  protected:
   HRESULT QueryOwnInterface(REFIID riid, void** object) override {
@@ -266,7 +275,7 @@ TEST_F(PrinterControlTest, FaultSwitchFailsTheNamedMemberUntilCleared) {
 }
 
 TEST_F(PrinterControlTest, PrintingWithoutADocumentPrintsAnEmptyOneAndDefaultSinkTakesIt) {
-  printer_->PrinterPrintDocument(variant_t(false), vtMissing, vtMissing);  // default sink: nowhere
+  printer_->PrinterPrintDocument(variant_t(false), vtMissing, vtMissing);  // default sink: no pages, nothing printed
   int prints = 0;
   SetPrintSink([&](const PrinterDocument& document, const VARIANT& showDialog, const VARIANT& first, const VARIANT&) {
     ++prints;

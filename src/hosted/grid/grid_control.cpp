@@ -560,33 +560,18 @@ LRESULT GridControl::OnWindowMessage(UINT message, WPARAM wParam) {
 }
 
 GridSnapshot GridControl::TakeSnapshot() {
-  GridSnapshot shot;
-  shot.rows = store_.RowCount();
-  shot.columns = store_.ColumnCount();
-  const size_t cells = static_cast<size_t>(shot.rows) * static_cast<size_t>(shot.columns);
-  shot.texts.reserve(cells);
-  shot.setting8.reserve(cells);
-  shot.setting9.reserve(cells);
-  for (LONG row = 0; row < shot.rows; ++row) {
-    const GridRow& record = store_.Row(row);
-    shot.rowHidden.push_back(record.hidden);
-    shot.outlineLevels.push_back(record.outlineLevel);
-    shot.rowHeights.push_back(record.height);
-    for (LONG col = 0; col < shot.columns; ++col) {
-      shot.texts.emplace_back(store_.TextView(row, col));
-      shot.setting8.push_back(store_.Setting(GridSetting8, row, col).lVal);
-      shot.setting9.push_back(store_.Setting(GridSetting9, row, col).lVal);
-    }
-  }
-  for (LONG col = 0; col < shot.columns; ++col) {
-    shot.columnHidden.push_back(store_.Column(col).hidden);
-    shot.columnWidths.push_back(store_.Column(col).width);
-  }
+  GridSnapshot shot = SnapshotOf(store_);
   shot.colorOption = options_.colorOption;
   shot.displayOptionA = options_.displayA;
   shot.displayOptionB = options_.displayB;
   shot.outlineSetting = options_.outlineSetting;
   shot.picture = PictureImageOf(picture_.get());
   shot.pictureAlignment = options_.pictureAlignment;
+  shot.selectionRow1 = std::min(selectionFirst_.row, selectionSecond_.row);
+  shot.selectionRow2 = std::max(selectionFirst_.row, selectionSecond_.row);
+  shot.selectionCol1 = std::min(selectionFirst_.col, selectionSecond_.col);
+  shot.selectionCol2 = std::max(selectionFirst_.col, selectionSecond_.col);
   return shot;
 }
+
+void GridControl::DrawCellOnto(LONG dc, LONG row, LONG col, const RECT& rect) { events_.DrawCell(dc, row, col, rect); }

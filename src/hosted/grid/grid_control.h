@@ -177,6 +177,7 @@ class GridControl final : public ComObjectBase,
 
   // IGridSnapshotSource
   GridSnapshot TakeSnapshot() override;
+  void DrawCellOnto(LONG dc, LONG row, LONG col, const RECT& rect) override;
 
   // Fault injection (grid_call_faults.h): operation names are the IGridControl member names.
   void FailCall(std::string_view operation, HRESULT code, int nth = 0) { faults_.Fail(operation, code, nth); }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "hosted/printer/page_composer.h"
 #include "hosted/printer/print_sink.h"
 #include "hosted/printer/printer_inspection.h"
 #include "platform/com/class_table.h"
@@ -31,12 +33,10 @@ bool ReadInitialProperties(std::string_view data, InitialProperties& properties)
   return true;
 }
 
-std::optional<GridSnapshot> SnapshotOfGridIn(HWND window) {
+ComPtr<IGridSnapshotSource> GridIn(HWND window) {
   ComPtr<IUnknown> hosted;
   GetHostedControl(window, hosted.put());
-  auto grid = hosted.As<IGridSnapshotSource>();
-  if (!grid) return std::nullopt;
-  return grid->TakeSnapshot();
+  return hosted.As<IGridSnapshotSource>();
 }
 
 class PrinterControl final : public ComObjectBase,
@@ -109,7 +109,14 @@ class PrinterControl final : public ComObjectBase,
     if (!documentOpen_) IssueError(E_UNEXPECTED);
     HWND rendered = LongToHwnd(window);
     if (!IsWindow(rendered)) IssueError(E_INVALIDARG);
-    document_.windows.push_back({rendered, SnapshotOfGridIn(rendered)});
+    ComPtr<IGridSnapshotSource> grid = GridIn(rendered);
+    if (!grid) {
+      document_.windows.push_back({rendered, nullptr});
+      return;
+    }
+    auto snapshot = std::make_shared<const GridSnapshot>(grid->TakeSnapshot());
+    document_.windows.push_back({rendered, snapshot});
+    ComposeGridPages(document_, snapshot, grid.get());
   }
   void PutPrinterPreviewSetting(LONG setting) override {
     Call("PutPrinterPreviewSetting", {variant_t(setting)});
@@ -118,7 +125,7 @@ class PrinterControl final : public ComObjectBase,
   void PrinterPostFontCall() override { Call("PrinterPostFontCall", {}); }
   void PrinterStartDocument() override {
     Call("PrinterStartDocument", {});
-    document_ = PrinterDocument{settings_, {}};
+    document_ = PrinterDocument{settings_, {}, {}};
     documentOpen_ = true;
   }
   void PrinterEndDocument() override {
