@@ -98,6 +98,41 @@ TEST_F(WinClipboard, DataOnlyWhileOpenAndOwnershipPassesOnSuccess) {
   CloseClipboard();
 }
 
+// Data that another program left: Unicode text only, a format promised and never rendered.
+TEST_F(WinClipboard, UnicodeTextSuppliesNarrowTextAndNullBlocksArePromises) {
+  const std::u16string wide = u"Gr\u00FC\u00DFe \u20AC1\u0101";
+  HGLOBAL unicode = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(char16_t));
+  std::memcpy(GlobalLock(unicode), wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(unicode);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_EQ(SetClipboardData(CF_UNICODETEXT, unicode), unicode);
+  CloseClipboard();
+
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(ReadText(),
+            "Gr\xFC\xDF"
+            "e \x80"
+            "1?");
+  EXPECT_EQ(GlobalLiveCount(), blocks_ + 2);  // the narrowed block is kept beside the Unicode one
+  EXPECT_EQ(ReadText(),
+            "Gr\xFC\xDF"
+            "e \x80"
+            "1?");
+  EXPECT_EQ(GlobalLiveCount(), blocks_ + 2);
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  EXPECT_EQ(GlobalLiveCount(), blocks_);
+  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, nullptr), nullptr);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  EXPECT_EQ(SetClipboardData(CF_TEXT, nullptr), nullptr);
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  CloseClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
 TEST(WinGlobalMemory, BlocksLockAndFreeThroughTheirHandles) {
   long blocks = GlobalLiveCount();
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 3);
