@@ -397,10 +397,6 @@ HRESULT CTabvineCtl::get_ThePrinter(IDispatch** value) { return HandOutDispatch(
 // ITabvine members that are not built yet
 
 HRESULT CTabvineCtl::SetContent(BSTR* sXML) { return LoadContent(sXML); }
-HRESULT CTabvineCtl::ClearOverride(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::CutCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::CopyCell(LONG, LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::PasteCell(LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
 HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }

@@ -54,6 +54,10 @@ class CTabvineCtl final : public ComObjectBase,
   // The host's custom context-menu items by id, in ascending id.
   const std::map<LONG, bstr_t>& CustomMenuItems() const { return customMenuItems_; }
 
+  // The context menu's "&AutoFill Row" (tabvine_clipboard.cpp): the value of the cell at (row,
+  // col) into every data column of its row. Not a member of ITabvine.
+  HRESULT AutoFillRow(LONG row, LONG col);
+
   // --- IDispatch (names and Invoke come with the type library) ---
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -211,6 +215,16 @@ class CTabvineCtl final : public ComObjectBase,
   void OnGridEvent6();
   void OnGridDblClick();
   void DeleteSelection();
+
+  // --- The context menu (tabvine_context_menu.cpp) ---
+  // Opens the menu for the cell under the mouse at the screen position (x, y), runs the chosen
+  // command and tells the host; raises what the grid raises.
+  void ShowContextMenu(float x, float y);
+
+  // --- Cut, copy, paste (tabvine_clipboard.cpp) ---
+  // A negative first row or column of a range stands for the grid's current one.
+  LONG ResolvedRow(LONG row);
+  LONG ResolvedColumn(LONG col);
 
   // Hides the grid rows whose Row is not visible (row_hiding.cpp); raises what the grid raises.
   void HideInvisibleRows();
