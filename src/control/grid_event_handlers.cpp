@@ -18,16 +18,19 @@
 #include <new>
 
 #include "control/cell_input_validation.h"
+#include "control/cell_lookup.h"
 #include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
 #include "model/cell.h"
 #include "platform/com/com_error.h"
+#include "platform/win/cursor.h"
 #include "platform/win/window.h"
 
 namespace {
 
 constexpr SHORT kEnterKey = 13;
 constexpr SHORT kDeleteKey = 46;
+constexpr SHORT kRightButton = 2;
 constexpr LONG kAutoSizeColumnExtra = 80;
 constexpr LONG kAutoSizeRowExtra = 6;
 
@@ -75,19 +78,6 @@ class BusyScope {
  private:
   BYTE& busy_;
 };
-
-// The stored cell at a grid position, or a fresh one built from its Row and Column there;
-// raises LoadFailure for a position that the model does not hold.
-Cell& FoundOrInserted(Workpaper& model, LONG row, LONG col) {
-  CellStore::iterator it = model.FindCellByFlexLoc(row, col);
-  if (!model.IsValidCell(it)) it = model.InsertCellByFlexLoc(row, col);
-  return *it;
-}
-
-Cell* FoundOnly(Workpaper& model, LONG row, LONG col) {
-  CellStore::iterator it = model.FindCellByFlexLoc(row, col);
-  return model.IsValidCell(it) ? &*it : nullptr;
-}
 
 variant_t CellSetting(IGridControl& grid, LONG setting, LONG row, LONG col) {
   return grid.GetGridCellProperty(setting, variant_t(row), variant_t(col), variant_t(row), variant_t(col));
@@ -206,7 +196,14 @@ HRESULT CTabvineCtl::OnGridEvent(DISPID id, DISPPARAMS* params) {
 
 void CTabvineCtl::OnGridEvent43() {}
 
-void CTabvineCtl::OnGridMouseDown(SHORT, SHORT, float, float) {}
+// The right button opens the context menu at the cursor; the event's own X and Y are not
+// screen positions.
+void CTabvineCtl::OnGridMouseDown(SHORT button, SHORT, float, float) {
+  if (button != kRightButton) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ShowContextMenu(static_cast<float>(cursor.x), static_cast<float>(cursor.y));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The edit cycle

@@ -33,6 +33,7 @@ class EvaluationScope;
 class FormulaResultCache;
 class NumberTextCache;
 struct IGridControl;
+struct HMENU__;
 
 class Cell final {
  public:
@@ -140,6 +141,16 @@ class Cell final {
   Painter* GetPainter() const;
   // Draws the painter's decoration; never lets an exception out.
   void Paint(HDC dc, LONG left, LONG top, LONG right, LONG bottom) const;
+
+  // --- Context menu (cell_context_menu.cpp) ---
+  // Fills the menu for this cell: the host's items in id order and a separator, the hyperlinks
+  // submenu and a separator, the edit items, then a separator and "Clear Override" when the
+  // cell holds an override. readOnly is the control's ReadOnly. Raises the grid's ComError.
+  bool BuildContextMenu(HMENU__* menu, IGridControl& grid, LONG readOnly,
+                        const std::map<LONG, bstr_t>& customItems) const;
+  // "Cu&t", "&Copy", "&Paste" and "&AutoFill Row", each grayed by its rule for the cell at
+  // (row, col), read from the grid as it stands now.
+  bool AppendEditMenuItems(HMENU__* menu, LONG row, LONG col, IGridControl& grid, LONG readOnly) const;
 
   // --- Formulas ---
   // The formula's result for this cell: a number's text, "" or "ERROR".

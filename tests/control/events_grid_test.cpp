@@ -91,8 +91,7 @@ TEST_F(GridEventsTest, ADoubleClickOnAWritableCellOnlyOpensTheEditor) {
   EXPECT_NE(control_.Grid()->GetGridEditingState(), 0);
 }
 
-TEST_F(GridEventsTest, MouseButtonsAndEvent43DoNothing) {
-  control_.User().Click(1, kNumericCol, GridUser::kRightButton);
+TEST_F(GridEventsTest, LeftClickOnTheCornerAndEvent43DoNothing) {
   control_.User().Click(0, 0, GridUser::kLeftButton);
   control_.User().RaiseEvent43();
   EXPECT_TRUE(recorder_.Events().empty());
