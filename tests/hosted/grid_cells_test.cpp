@@ -245,6 +245,34 @@ TEST_F(GridCellsTest, PutValuesOfAnyTypeReadBackInTheSettingsType) {
 }
 
 // Rows keep the cells they had when the columns grow; a rectangle reaches the new columns too.
+// All settings of one cell side by side: a put of one never shows in another.
+TEST_F(GridCellsTest, EverySettingOfOneCellKeepsItsOwnValue) {
+  Shape(3, 3);
+  const struct {
+    LONG setting;
+    variant_t value;
+  } puts[] = {
+      {GridSettingText, variant_t(u"text")},
+      {GridSettingAlignment, I4(1)},
+      {GridSettingAlignmentB, I4(2)},
+      {GridSettingCheckState, I4(3)},
+      {GridSettingBackColor, I4(4)},
+      {GridSettingForeColor, I4(5)},
+      {GridSetting8, I4(6)},
+      {GridSetting9, I4(7)},
+      {GridSettingFontName, variant_t(u"Courier")},
+      {GridSettingFontSize, variant_t(9.5f)},
+      {GridSettingBold, variant_t(true)},
+      {GridSettingItalic, variant_t(false)},
+      {GridSettingUnderline, variant_t(true)},
+  };
+  for (const auto& p : puts) Grid().PutGridCellProperty(p.setting, I4(1), I4(1), vtMissing, vtMissing, p.value);
+  Grid().PutGridCellProperty(GridSettingCleared, I4(1), I4(1), vtMissing, vtMissing, I4(8));
+  for (const auto& p : puts)
+    EXPECT_EQ(Grid().GetGridCellProperty(p.setting, I4(1), I4(1)).ToBstr(), variant_t(p.value).ToBstr())
+        << "setting " << p.setting;
+}
+
 TEST_F(GridCellsTest, ARectangleReachesColumnsAddedAfterItsRowsWereWritten) {
   Shape(4, 2);
   Grid().PutGridCellText(1, 1, bstr_t(u"a"));
@@ -272,9 +300,12 @@ TEST_F(GridCellsTest, CheckStatesAreZeroUntilSetAndReadAsText) {
 
 TEST_F(GridCellsTest, BadSettingsAndValuesFailWithoutWriting) {
   Shape(3, 3);
-  EXPECT_EQ(Hr(FailureOf([&] { Grid().GetGridCellProperty(1, I4(1), I4(1)); })), Hr(E_INVALIDARG));
-  EXPECT_EQ(Hr(FailureOf([&] { Grid().PutGridCellProperty(16, I4(1), I4(1), vtMissing, vtMissing, I4(0)); })),
-            Hr(E_INVALIDARG));
+  for (LONG unknown : {-1, 1, 10, 16, 0x7FFFFFFF}) {
+    EXPECT_EQ(Hr(FailureOf([&] { Grid().GetGridCellProperty(unknown, I4(1), I4(1)); })), Hr(E_INVALIDARG)) << unknown;
+    EXPECT_EQ(Hr(FailureOf([&] { Grid().PutGridCellProperty(unknown, I4(1), I4(1), vtMissing, vtMissing, I4(0)); })),
+              Hr(E_INVALIDARG))
+        << unknown;
+  }
   EXPECT_EQ(Hr(FailureOf([&] {
               Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(1), vtMissing, vtMissing, variant_t(u"white"));
             })),

@@ -6,76 +6,20 @@
 
 namespace {
 
-enum class SettingKind { Text, Long, Cleared, FontName, FontSize, Flag };
-
-struct SettingInfo {
-  SettingKind kind;
-  int slot;  // index into GridCell::longs, or the flag bit
-};
-
-// The settings by number; kinds that have no slot carry -1.
-bool LookUpSetting(LONG setting, SettingInfo* info) {
-  switch (setting) {
-    case GridSettingText:
-      *info = {SettingKind::Text, -1};
-      return true;
-    case GridSettingAlignment:
-      *info = {SettingKind::Long, 0};
-      return true;
-    case GridSettingCleared:
-      *info = {SettingKind::Cleared, -1};
-      return true;
-    case GridSettingAlignmentB:
-      *info = {SettingKind::Long, 1};
-      return true;
-    case GridSettingCheckState:
-      *info = {SettingKind::Long, 2};
-      return true;
-    case GridSettingBackColor:
-      *info = {SettingKind::Long, 3};
-      return true;
-    case GridSettingForeColor:
-      *info = {SettingKind::Long, 4};
-      return true;
-    case GridSetting8:
-      *info = {SettingKind::Long, 5};
-      return true;
-    case GridSetting9:
-      *info = {SettingKind::Long, 6};
-      return true;
-    case GridSettingFontName:
-      *info = {SettingKind::FontName, -1};
-      return true;
-    case GridSettingFontSize:
-      *info = {SettingKind::FontSize, -1};
-      return true;
-    case GridSettingBold:
-      *info = {SettingKind::Flag, 0};
-      return true;
-    case GridSettingItalic:
-      *info = {SettingKind::Flag, 1};
-      return true;
-    case GridSettingUnderline:
-      *info = {SettingKind::Flag, 2};
-      return true;
-    default:
-      return false;
-  }
-}
-
-SettingInfo CheckedSetting(LONG setting) {
-  SettingInfo info;
-  if (!LookUpSetting(setting, &info)) IssueError(E_INVALIDARG, bstr_t(u"Invalid cell setting"));
-  return info;
+const GridSettingLayout& CheckedSetting(LONG setting) {
+  const GridSettingLayout* layout = FindGridSetting(setting);
+  if (!layout) IssueError(E_INVALIDARG, bstr_t(u"Invalid cell setting"));
+  return *layout;
 }
 
 uint16_t PresenceBit(LONG setting) { return static_cast<uint16_t>(1u << setting); }
 
-SHORT GridFlag(const GridAppearance& look, int bit) {
-  switch (bit) {
-    case 0:
+// The grid-wide flag that a cell without the flag setting shows.
+SHORT GridFlag(const GridAppearance& look, LONG setting) {
+  switch (setting) {
+    case GridSettingBold:
       return look.bold;
-    case 1:
+    case GridSettingItalic:
       return look.italic;
     default:
       return look.underline;
@@ -187,26 +131,26 @@ LONG GridCellStore::FallbackLong(LONG setting, LONG row, LONG col) const {
 }
 
 variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
-  SettingInfo info = CheckedSetting(setting);
+  const GridSettingLayout& layout = CheckedSetting(setting);
   CheckRow(row);
   CheckColumn(col);
   const GridCell* cell = FindCell(row, col);
   bool present = cell && (cell->present & PresenceBit(setting));
-  switch (info.kind) {
-    case SettingKind::Text:
+  switch (layout.kind) {
+    case GridSettingKind::Text:
       return variant_t(Text(row, col));
-    case SettingKind::Long: {
-      LONG value = present ? cell->longs[info.slot] : FallbackLong(setting, row, col);
+    case GridSettingKind::Long: {
+      LONG value = present ? cell->longs[layout.slot] : FallbackLong(setting, row, col);
       return variant_t(value);
     }
-    case SettingKind::Cleared:
+    case GridSettingKind::Cleared:
       return variant_t();
-    case SettingKind::FontName:
+    case GridSettingKind::FontName:
       return variant_t(present ? cell->fontName : appearance_.fontName);
-    case SettingKind::FontSize:
+    case GridSettingKind::FontSize:
       return variant_t(present ? cell->fontSize : appearance_.fontSize);
-    case SettingKind::Flag: {
-      bool on = present ? ((cell->flags >> info.slot) & 1) != 0 : GridFlag(appearance_, info.slot) != 0;
+    case GridSettingKind::Flag: {
+      bool on = present ? ((cell->flags >> layout.slot) & 1) != 0 : GridFlag(appearance_, setting) != 0;
       return variant_t(on);
     }
   }
@@ -215,7 +159,7 @@ variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
 
 // The value is converted once, after every check and before any cell is written.
 void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIANT& value) {
-  const SettingInfo info = CheckedSetting(setting);
+  const GridSettingLayout& layout = CheckedSetting(setting);
   if (range.Empty()) return;
   CheckRow(range.row1);
   CheckRow(range.row2);
@@ -223,35 +167,35 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
   CheckColumn(range.col2);
 
   const uint16_t presence = PresenceBit(setting);
-  switch (info.kind) {
-    case SettingKind::Text: {
+  switch (layout.kind) {
+    case GridSettingKind::Text: {
       const bstr_t text = TextValue(value);
       WriteEach(range, presence, [&](GridCell& cell) { cell.text = text; });
       break;
     }
-    case SettingKind::FontName: {
+    case GridSettingKind::FontName: {
       const bstr_t name = TextValue(value);
       WriteEach(range, presence, [&](GridCell& cell) { cell.fontName = name; });
       break;
     }
-    case SettingKind::Long: {
+    case GridSettingKind::Long: {
       const LONG number = LongValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) { cell.longs[info.slot] = number; });
+      WriteEach(range, presence, [&](GridCell& cell) { cell.longs[layout.slot] = number; });
       break;
     }
-    case SettingKind::FontSize: {
+    case GridSettingKind::FontSize: {
       const float size = FloatValue(value);
       WriteEach(range, presence, [&](GridCell& cell) { cell.fontSize = size; });
       break;
     }
-    case SettingKind::Flag: {
-      const auto bit = static_cast<uint8_t>(1u << info.slot);
+    case GridSettingKind::Flag: {
+      const auto bit = static_cast<uint8_t>(1u << layout.slot);
       const bool on = FlagValue(value);
       WriteEach(range, presence,
                 [&](GridCell& cell) { cell.flags = static_cast<uint8_t>(on ? cell.flags | bit : cell.flags & ~bit); });
       break;
     }
-    case SettingKind::Cleared:
+    case GridSettingKind::Cleared:
       break;
   }
 }

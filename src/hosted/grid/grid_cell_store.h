@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosted/grid/grid_cell_settings.h"
 #include "hosted/grid/grid_interface.h"
 
 inline constexpr LONG kGridDefaultRowHeight = 15;
@@ -18,10 +19,10 @@ inline constexpr LONG kGridDefaultColumnWidth = 64;
 struct GridCell {
   bstr_t text;  // null: never written
   bstr_t fontName;
-  LONG longs[7] = {};  // the long settings 2, 4, 5, 6, 7, 8, 9, in that order
+  LONG longs[kGridLongSlots] = {};  // the long settings, each at its slot (grid_cell_settings.h)
   float fontSize = 0;
   uint16_t present = 0;  // bit n: setting n was put
-  uint8_t flags = 0;  // bits 0, 1, 2: settings 13, 14, 15
+  uint8_t flags = 0;  // bit n: the flag setting of slot n
 };
 
 struct GridRow {
