@@ -1,6 +1,7 @@
 #include "hosted/grid/auto_size.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace {
@@ -41,6 +42,7 @@ void ForWrittenTexts(const GridRow& row, LONG col1, LONG col2, Measure measure) 
 
 // Row by row, the order the cells are stored in: one pass finds every column's longest line.
 void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
+  assert(col1 <= col2 && store.IsColumn(col1) && store.IsColumn(col2));
   std::vector<LONG> longest(static_cast<size_t>(col2 - col1) + 1, 0);
   for (LONG row = 0; row < store.RowCount(); ++row) {
     ForWrittenTexts(store.Row(row), col1, col2, [&](LONG col, std::u16string_view text) {
@@ -53,6 +55,7 @@ void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra
 }
 
 void AutoSizeRowHeights(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
+  assert(col1 <= col2 && store.IsColumn(col1) && store.IsColumn(col2));
   for (LONG row = 0; row < store.RowCount(); ++row) {
     GridRow& record = store.Row(row);
     LONG lines = 1;

@@ -93,6 +93,7 @@ const GridColumn& GridCellStore::Column(LONG col) const {
 }
 
 const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
+  assert(IsCell(row, col));
   const std::vector<GridCell>& cells = rows_[static_cast<size_t>(row)].cells;
   return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
@@ -116,6 +117,7 @@ void GridCellStore::SetText(LONG row, LONG col, const bstr_t& text) {
 // What a cell without a setting of its own shows: its column's alignment (the header alignment
 // in the fixed rows) and the grid's colours.
 LONG GridCellStore::FallbackLong(LONG setting, LONG row, LONG col) const {
+  assert(IsCell(row, col));
   const GridColumn& column = columns_[static_cast<size_t>(col)];
   switch (setting) {
     case GridSettingAlignment:
@@ -203,6 +205,7 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
 // Row by row over a checked range, which is not empty.
 template <class Write>
 void GridCellStore::WriteEach(const CellRange& range, uint16_t presence, Write write) {
+  assert(!range.Empty() && IsCell(range.row1, range.col1) && IsCell(range.row2, range.col2));
   for (LONG row = range.row1; row <= range.row2; ++row) {
     GridCell* cells = WritableCells(row, range.col2);
     for (LONG col = range.col1; col <= range.col2; ++col) {

@@ -7,6 +7,7 @@
 //
 // Limits: at most kMaxRows rows, kMaxColumns columns and kMaxCells cells (rows x columns).
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -126,6 +127,7 @@ class GridCellStore {
   GridCell& WritableCell(LONG row, LONG col) { return WritableCells(row, col)[col]; }
   // The row's cells, at least up to the column: a row gets all its columns at once.
   GridCell* WritableCells(LONG row, LONG lastCol) {
+    assert(IsCell(row, lastCol));
     std::vector<GridCell>& cells = rows_[static_cast<size_t>(row)].cells;
     if (cells.size() <= static_cast<size_t>(lastCol)) GiveAllColumns(cells);
     return cells.data();
