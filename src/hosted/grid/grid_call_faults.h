@@ -14,7 +14,7 @@
 
 #include "platform/com/hresult.h"
 
-class GridCallFaults {
+class GridCallFaults final {
  public:
   GridCallFaults() = default;
   // The recent counters point into this object's own map.

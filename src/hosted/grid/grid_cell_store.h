@@ -63,7 +63,7 @@ struct CellRange {
   bool Empty() const { return row1 > row2 || col1 > col2; }
 };
 
-class GridCellStore {
+class GridCellStore final {
  public:
   static constexpr LONG kMaxRows = 1000000;
   static constexpr LONG kMaxColumns = 10000;

@@ -7,7 +7,7 @@
 #include "platform/com/connection_point.h"
 #include "platform/win/geometry.h"
 
-class GridEventSource {
+class GridEventSource final {
  public:
   explicit GridEventSource(IConnectionPointContainer* container) : point_(container, DIID_GridEvents) {}
 

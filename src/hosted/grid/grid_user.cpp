@@ -7,7 +7,7 @@
 namespace {
 
 // A device context for the length of one drawing.
-class RasterDC {
+class RasterDC final {
  public:
   explicit RasterDC(Raster& raster) : dc_(CreateRasterDC(&raster)) {}
   ~RasterDC() { DeleteDC(dc_); }

@@ -26,7 +26,7 @@
 #include "hosted/grid/grid_control.h"
 #include "platform/gdi/raster.h"
 
-class GridUser {
+class GridUser final {
  public:
   static constexpr SHORT kLeftButton = 1;
   static constexpr SHORT kRightButton = 2;

@@ -8,7 +8,7 @@
 namespace {
 
 // The nodes above the row being looked at, innermost last, with how many of them are collapsed.
-class AncestorStack {
+class AncestorStack final {
  public:
   explicit AncestorStack(int collapsedAbove) : collapsed_(collapsedAbove) {}
 

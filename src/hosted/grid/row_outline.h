@@ -9,7 +9,7 @@
 #pragma once
 #include "hosted/grid/grid_cell_store.h"
 
-class RowOutline {
+class RowOutline final {
  public:
   static constexpr LONG kExpanded = 0;
   static constexpr LONG kCollapsed = 2;

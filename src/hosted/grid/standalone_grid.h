@@ -4,7 +4,7 @@
 #pragma once
 #include "hosted/grid/grid_control.h"
 
-class StandaloneGrid {
+class StandaloneGrid final {
  public:
   // Raises ComError when the window or the grid cannot be made.
   explicit StandaloneGrid(const RECT& rect = RECT{0, 0, 400, 300});
