@@ -20,38 +20,69 @@ inline constexpr CLSID CLSID_GridControl = MakeGuid("C0A63B86-4B21-11D3-BD95-D42
 inline constexpr IID DIID_GridEvents = MakeGuid("5B7E2D41-8C3A-4F6B-9E21-7A4C3D2B1F60");
 
 // The grid's events by dispatch identifier. Arguments, in order (VT_BYREF ones are out-arguments
-// whose value the grid reads back after every sink has been called):
-inline constexpr DISPID GridEventMouseDown = DISPID_MOUSEDOWN;  // Button I2, Shift I2, X R4, Y R4
-inline constexpr DISPID GridEventKeyDown = DISPID_KEYDOWN;  // KeyCode I2|BYREF, Shift I2
-inline constexpr DISPID GridEventDblClick = DISPID_DBLCLICK;  // none
-inline constexpr DISPID GridEventCellChanged = 3;  // none
-inline constexpr DISPID GridEvent6 = 6;  // none
-inline constexpr DISPID GridEventAfterCollapse = 20;  // Row I4, State I2
-inline constexpr DISPID GridEventStartEdit = 21;  // Row I4, Col I4, Cancel BOOL|BYREF
-inline constexpr DISPID GridEventBeforeEdit = 22;  // Row I4, Col I4, Cancel BOOL|BYREF
-inline constexpr DISPID GridEventValidateEdit = 23;  // Row I4, Col I4, Cancel BOOL|BYREF
-inline constexpr DISPID GridEventAfterEdit = 24;  // Row I4, Col I4
-inline constexpr DISPID GridEventEditKeyPress = 25;  // Row I4, Col I4, KeyAscii I2|BYREF
-inline constexpr DISPID GridEventDrawCell = 32;  // hDC I4, Row, Col, Left, Top, Right, Bottom I4, Done BOOL|BYREF
-inline constexpr DISPID GridEvent43 = 43;  // none
+// whose value the grid reads back after every sink has been called), then what the control does
+// with the event:
+// Mouse down: Button I2, Shift I2, X R4, Y R4. The right button opens the context menu at the
+// cursor; X and Y are not read.
+inline constexpr DISPID GridEventMouseDown = DISPID_MOUSEDOWN;
+// Key down: KeyCode I2|BYREF, Shift I2. Enter moves down and is taken (code 0); Delete clears the
+// selection's cells.
+inline constexpr DISPID GridEventKeyDown = DISPID_KEYDOWN;
+// Double-click: none. On a read-only current cell the host hears of it.
+inline constexpr DISPID GridEventDblClick = DISPID_DBLCLICK;
+// Cell changed: none. The host is told the new current cell and its values.
+inline constexpr DISPID GridEventCellChanged = 3;
+// Event 6: none. The control empties the editor's choice list and edit mask, which start-edit
+// fills only for cells that have one.
+inline constexpr DISPID GridEvent6 = 6;
+// After collapse: Row I4, State I2. The row's cells are shown afresh, the rows of hidden model
+// rows hidden again, and the host is told.
+inline constexpr DISPID GridEventAfterCollapse = 20;
+// Start edit: Row I4, Col I4, Cancel BOOL|BYREF. The editor gets the cell's choice list and
+// edit mask; cancel is not set.
+inline constexpr DISPID GridEventStartEdit = 21;
+// Before edit: Row I4, Col I4, Cancel BOOL|BYREF. Cancelled for a read-only cell; any other cell
+// gets a black fore colour (setting 7) for the edit.
+inline constexpr DISPID GridEventBeforeEdit = 22;
+// Validate edit: Row I4, Col I4, Cancel BOOL|BYREF. The editor's text is checked against the
+// cell's type; the control never cancels, it puts a rejected text back at after-edit.
+inline constexpr DISPID GridEventValidateEdit = 23;
+// After edit: Row I4, Col I4. The cell's text is stored into the model (or put back), the cells
+// shown again and the host told.
+inline constexpr DISPID GridEventAfterEdit = 24;
+// Edit key press: Row I4, Col I4, KeyAscii I2|BYREF. Enter (13) commits, moves down and is
+// swallowed (0).
+inline constexpr DISPID GridEventEditKeyPress = 25;
+// Draw cell: hDC I4, Row, Col, Left, Top, Right, Bottom I4, Done BOOL|BYREF. The cell's markers
+// and lines are painted into the rectangle; done is always set.
+inline constexpr DISPID GridEventDrawCell = 32;
+// Event 43: none. The control ignores it.
+inline constexpr DISPID GridEvent43 = 43;
 
 // GridCellProperty settings. Each has one type; a put converts its value to that type
 // (VariantChangeType; a value that does not convert fails) and a get answers it in that type.
+// How a cell keeps them: grid_cell_settings.h.
 enum GridCellSetting : LONG {
   GridSettingText = 0,  // VT_BSTR, the same storage as GridCellText
-  GridSettingAlignment = 2,  // VT_I4 alignment index 0 to 9
-  GridSettingCleared = 3,  // accepts any value and always reads VT_EMPTY
-  GridSettingAlignmentB = 4,  // VT_I4, the same kind of index, kept apart from 2
-  GridSettingCheckState = 5,  // VT_I4: 0 no check box, 1 ticked, 2 unticked
-  GridSettingBackColor = 6,  // VT_I4 COLORREF
-  GridSettingForeColor = 7,  // VT_I4 COLORREF
-  GridSetting8 = 8,  // VT_I4
-  GridSetting9 = 9,  // VT_I4 COLORREF
-  GridSettingFontName = 11,  // VT_BSTR
-  GridSettingFontSize = 12,  // VT_R4
-  GridSettingBold = 13,  // VT_BOOL
-  GridSettingItalic = 14,  // VT_BOOL
-  GridSettingUnderline = 15,  // VT_BOOL
+  GridSettingAlignment = 2,  // VT_I4 alignment index 0 to 9: a cell's or a column's alignment
+  // Accepts any value and always reads VT_EMPTY; printing puts it over the whole grid.
+  GridSettingCleared = 3,
+  // VT_I4, the same kind of index, kept apart from 2: the display puts both with one value.
+  GridSettingAlignmentB = 4,
+  // VT_I4: 0 no check box, 1 ticked, 2 unticked. A check-box cell shows it; an edit and the
+  // hiding of rows without values read it back.
+  GridSettingCheckState = 5,
+  GridSettingBackColor = 6,  // VT_I4 COLORREF, from formats
+  GridSettingForeColor = 7,  // VT_I4 COLORREF, from formats; put black before an edit
+  // VT_I4. Printing without grey cells puts 100 on every cell, and the end of printing 0.
+  GridSetting8 = 8,
+  // VT_I4 COLORREF. Printing without grey cells puts white (16777215) beside setting 8.
+  GridSetting9 = 9,
+  GridSettingFontName = 11,  // VT_BSTR, from formats and the header row's font
+  GridSettingFontSize = 12,  // VT_R4, from formats
+  GridSettingBold = 13,  // VT_BOOL, from formats
+  GridSettingItalic = 14,  // VT_BOOL, from formats
+  GridSettingUnderline = 15,  // VT_BOOL, from formats
 };
 
 // What GridCurrentCellMarking was last given.
