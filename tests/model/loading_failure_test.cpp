@@ -58,7 +58,7 @@ std::vector<std::u16string> ComOutput(HRESULT code, std::u16string description =
 struct FailureCase {
   const char* what;
   std::u16string content;
-  HRESULT result;  // S_OK: any failure code (the grid's own)
+  HRESULT result;
   std::vector<std::u16string> output;
   Loaded loaded;
 };
@@ -162,11 +162,17 @@ std::vector<FailureCase> FailureCases() {
        E_INVALIDARG,
        ComOutput(E_INVALIDARG, u"Invalid row count"),
        {3, INT_MAX, 0}},
-      {"NC too small", Content(u"<Cols><C N='0'/><C N='1'/></Cols>" + std::u16string(kRows)), S_OK, {}, {2, 2, 0}},
+      // A count too small for the columns or rows fails with the grid's code for the cell it
+      // cannot reach.
+      {"NC too small",
+       Content(u"<Cols><C N='0'/><C N='1'/></Cols>" + std::u16string(kRows)),
+       DISP_E_BADINDEX,
+       ComOutput(DISP_E_BADINDEX, u"Invalid column index"),
+       {2, 2, 0}},
       {"NR too small",
        u"<G NC='1' NR='1'><O/>" + std::u16string(kColumn) + std::u16string(kRows) + u"</G>",
-       S_OK,
-       {},
+       DISP_E_BADINDEX,
+       ComOutput(DISP_E_BADINDEX, u"Invalid row index"),
        {1, 2, 0}},
   };
 }
@@ -179,12 +185,8 @@ TEST(LoadingFailure, EachFailureGivesItsCodeAndOutputAndKeepsWhatWasLoaded) {
     const LONG time = workpaper.GetExecutionTime();
     DebugOutputCapture output;
     const HRESULT hr = workpaper.Load(c.content);
-    if (c.result == S_OK) {
-      EXPECT_TRUE(FAILED(hr)) << Hr{hr};
-    } else {
-      EXPECT_EQ(Hr{hr}, Hr{c.result});
-      EXPECT_EQ(output.Records(), c.output);
-    }
+    EXPECT_EQ(Hr{hr}, Hr{c.result});
+    EXPECT_EQ(output.Records(), c.output);
     EXPECT_EQ(LoadedOf(workpaper), c.loaded);
     EXPECT_EQ(workpaper.IsBusy(), 0);
     EXPECT_EQ(workpaper.TheGrid().GetGridRedraw(), 0);
