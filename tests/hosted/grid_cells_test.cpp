@@ -96,7 +96,7 @@ TEST_F(GridCellsTest, EveryPositionOperationRefusesPositionsOutsideTheGrid) {
     for (LONG col : {-1, 4})
       EXPECT_EQ(Hr(FailureOf([&] { test.call(col); })), Hr(DISP_E_BADINDEX)) << test.name << " at column " << col;
   EXPECT_EQ(Text(1, 1), u"");
-  EXPECT_TRUE(EventIds().empty());
+  EXPECT_TRUE(EventNames().empty());
 }
 
 TEST_F(GridCellsTest, TextsAreStoredPerCellAndSharedWithSettingZero) {

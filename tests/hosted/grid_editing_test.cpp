@@ -12,8 +12,6 @@ class GridEditingTest : public GridTest {
   GridEditingTest() { Shape(5, 4); }
 };
 
-std::vector<DISPID> Ids(std::initializer_list<DISPID> ids) { return ids; }
-
 TEST_F(GridEditingTest, TypingIntoACellRaisesTheEditCycleInOrder) {
   Grid().PutGridCellText(2, 1, bstr_t(u"old"));
   std::u16string cellTextAtValidate, editTextAtValidate;
@@ -27,9 +25,8 @@ TEST_F(GridEditingTest, TypingIntoACellRaisesTheEditCycleInOrder) {
 
   EXPECT_TRUE(User().TypeIntoCell(2, 1, u"42"));
 
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged, GridEventBeforeEdit, GridEventStartEdit, GridEventEditKeyPress,
-                             GridEventEditKeyPress, GridEventEditKeyPress, GridEventValidateEdit, GridEventAfterEdit,
-                             GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged", "BeforeEdit", "StartEdit", "EditKeyPress", "EditKeyPress",
+                                     "EditKeyPress", "ValidateEdit", "AfterEdit", "CellChanged"}));
   EXPECT_EQ(cellTextAtValidate, u"old");
   EXPECT_EQ(editTextAtValidate, u"42");
   EXPECT_EQ(Text(2, 1), u"42");
@@ -61,10 +58,10 @@ TEST_F(GridEditingTest, ASinkThatCancelsBeforeEditKeepsTheEditorShut) {
   User().DoubleClick(1, 1);
   EXPECT_EQ(Grid().GetGridEditingState(), 0);
   EXPECT_EQ(Text(1, 1), u"read only");
-  for (DISPID id : EventIds()) {
-    EXPECT_NE(id, GridEventStartEdit);
-    EXPECT_NE(id, GridEventValidateEdit);
-    EXPECT_NE(id, GridEventAfterEdit);
+  for (const std::string& name : EventNames()) {
+    EXPECT_NE(name, "StartEdit");
+    EXPECT_NE(name, "ValidateEdit");
+    EXPECT_NE(name, "AfterEdit");
   }
 }
 
@@ -75,7 +72,7 @@ TEST_F(GridEditingTest, ACancelledStartEditOpensNoEditor) {
   User().SelectCell(2, 1);
   User().TypeChar(u'x');
   EXPECT_EQ(Grid().GetGridEditingState(), 0);
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged, GridEventBeforeEdit, GridEventStartEdit}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged", "BeforeEdit", "StartEdit"}));
 }
 
 TEST_F(GridEditingTest, ACancelledValidateEditKeepsTheEditorOpenAndTheOldText) {
@@ -115,8 +112,8 @@ TEST_F(GridEditingTest, EscapeClosesTheEditorWithoutValidateOrAfterEdit) {
   EXPECT_TRUE(User().TypeIntoCell(2, 2, u"gone", VK_ESCAPE));
   EXPECT_EQ(Text(2, 2), u"kept");
   EXPECT_EQ(Grid().GetGridEditingState(), 0);
-  EXPECT_EQ(EventIds().back(), GridEventEditKeyPress);
-  for (DISPID id : EventIds()) EXPECT_NE(id, GridEventValidateEdit);
+  EXPECT_EQ(EventNames().back(), "EditKeyPress");
+  for (const std::string& name : EventNames()) EXPECT_NE(name, "ValidateEdit");
   EXPECT_EQ(Grid().GetGridCurrentRow(), 2);
 }
 
@@ -125,7 +122,7 @@ TEST_F(GridEditingTest, GridSelectWhileEditingCommitsFirst) {
   User().TypeText(u"7");
   ForgetEvents();
   Grid().GridSelect(3, 2, I4(4), I4(3));
-  EXPECT_EQ(EventIds(), Ids({GridEventValidateEdit, GridEventAfterEdit, GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"ValidateEdit", "AfterEdit", "CellChanged"}));
   EXPECT_EQ(Text(1, 1), u"7");
   LONG r1, c1, r2, c2;
   Grid().GridGetSelection(&r1, &c1, &r2, &c2);
@@ -151,7 +148,7 @@ TEST_F(GridEditingTest, TheWindowTakesDownArrowsLikeTheUser) {
   User().TypeText(u"5");
   ForgetEvents();
   SendMessage(window, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(EventIds(), Ids({GridEventValidateEdit, GridEventAfterEdit, GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"ValidateEdit", "AfterEdit", "CellChanged"}));
   EXPECT_EQ(Text(1, 1), u"5");
   EXPECT_EQ(Grid().GetGridCurrentRow(), 2);
 
@@ -159,7 +156,7 @@ TEST_F(GridEditingTest, TheWindowTakesDownArrowsLikeTheUser) {
   Grid().PutGridRowHidden(3, VARIANT_TRUE);
   ForgetEvents();
   SendMessage(window, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(EventIds(), Ids({GridEventKeyDown, GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"KeyDown", "CellChanged"}));
   EXPECT_EQ(Grid().GetGridCurrentRow(), 4);
   SendMessage(window, WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(Grid().GetGridCurrentRow(), 4);
@@ -178,8 +175,7 @@ TEST_F(GridEditingTest, EnterHandledByASinkTheWayTheControlDoes) {
   User().TypeText(u"9");
   ForgetEvents();
   User().PressKey(VK_RETURN);
-  EXPECT_EQ(EventIds(), Ids({GridEventEditKeyPress, GridEventValidateEdit, GridEventAfterEdit, GridEventKeyDown,
-                             GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"EditKeyPress", "ValidateEdit", "AfterEdit", "KeyDown", "CellChanged"}));
   EXPECT_EQ(Text(2, 3), u"9");
   EXPECT_EQ(Grid().GetGridCurrentRow(), 3);
 }
@@ -196,7 +192,7 @@ TEST_F(GridEditingTest, KeysOutsideTheEditorRaiseKeyDownAndAZeroKeyCodeTakesTheK
   ForgetEvents();
   User().PressKey(VK_RIGHT, 1);
   EXPECT_EQ(Grid().GetGridCurrentColumn(), 3);
-  ASSERT_EQ(Events()[0].id, GridEventKeyDown);
+  ASSERT_EQ(GridEventName(Events()[0].id), "KeyDown");
   EXPECT_EQ(Events()[0].args[0].vt, VT_I2 | VT_BYREF);
   EXPECT_EQ(keyCode, static_cast<SHORT>(VK_RIGHT));
   EXPECT_EQ(Events()[0].args[1].vt, VT_I2);
@@ -213,7 +209,7 @@ TEST_F(GridEditingTest, KeysOutsideTheEditorRaiseKeyDownAndAZeroKeyCodeTakesTheK
   ForgetEvents();
   User().PressKey(VK_RETURN);
   User().PressKey(VK_DELETE);
-  EXPECT_EQ(EventIds(), Ids({GridEventKeyDown, GridEventKeyDown}));
+  EXPECT_EQ(EventNames(), (EventList{"KeyDown", "KeyDown"}));
   EXPECT_EQ(Grid().GetGridCurrentRow(), 2);
 }
 
@@ -228,8 +224,7 @@ TEST_F(GridEditingTest, F2AndDoubleClickOpenTheEditorOnTheCellsText) {
 
   ForgetEvents();
   User().DoubleClick(3, 2);
-  EXPECT_EQ(EventIds(), Ids({GridEventMouseDown, GridEventCellChanged, GridEventDblClick, GridEventBeforeEdit,
-                             GridEventStartEdit}));
+  EXPECT_EQ(EventNames(), (EventList{"MouseDown", "CellChanged", "DblClick", "BeforeEdit", "StartEdit"}));
   User().TypeChar(8);  // Backspace
   User().TypeChar(u'\t');
   EXPECT_EQ(Text(3, 2), u"a");
@@ -245,7 +240,7 @@ TEST_F(GridEditingTest, AnEmptyTextClearsTheCell) {
 TEST_F(GridEditingTest, EditModeZeroRaisesNoEditEventsAndFixedCellsAreNeverEdited) {
   Grid().PutGridEditMode(0);
   EXPECT_FALSE(User().TypeIntoCell(2, 2, u"x", VK_ESCAPE));
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged, GridEventKeyDown}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged", "KeyDown"}));
   EXPECT_EQ(Text(2, 2), u"");
 
   Grid().PutGridEditMode(2);
@@ -253,7 +248,7 @@ TEST_F(GridEditingTest, EditModeZeroRaisesNoEditEventsAndFixedCellsAreNeverEdite
   ForgetEvents();
   User().TypeText(u"x");
   User().PressKey(VK_F2);
-  EXPECT_EQ(EventIds(), Ids({GridEventKeyDown}));
+  EXPECT_EQ(EventNames(), (EventList{"KeyDown"}));
   EXPECT_EQ(Text(0, 2), u"");
 }
 
@@ -265,7 +260,7 @@ TEST_F(GridEditingTest, TogglingACheckBoxFlipsItsStateInsideTheEditCycle) {
       stateAtValidate = Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).lVal;
   });
   EXPECT_TRUE(User().ToggleCheckBox(2, 2));
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged, GridEventBeforeEdit, GridEventValidateEdit, GridEventAfterEdit}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged", "BeforeEdit", "ValidateEdit", "AfterEdit"}));
   EXPECT_EQ(stateAtValidate, 2);
   EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).ToBstr(), u"1");
   EXPECT_TRUE(User().ToggleCheckBox(2, 2));
@@ -318,7 +313,7 @@ TEST_F(GridEditingTest, AClickOnAnotherCellCommitsTheEdit) {
   User().TypeText(u"8");
   ForgetEvents();
   User().Click(2, 2);
-  EXPECT_EQ(EventIds(), Ids({GridEventMouseDown, GridEventValidateEdit, GridEventAfterEdit, GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"MouseDown", "ValidateEdit", "AfterEdit", "CellChanged"}));
   EXPECT_EQ(Text(1, 1), u"8");
 }
 
@@ -327,12 +322,12 @@ TEST_F(GridEditingTest, TheCurrentCellRaisesCellChangedOnlyWhenItMoves) {
   Grid().PutGridCurrentRow(3);
   Grid().PutGridCurrentColumn(2);
   Grid().GridSelect(3, 2);
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged, GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged", "CellChanged"}));
 
   // A smaller grid takes the current cell along.
   Grid().PutGridRowCount(2);
   EXPECT_EQ(Grid().GetGridCurrentRow(), 1);
-  EXPECT_EQ(EventIds().size(), 3u);
+  EXPECT_EQ(EventNames().size(), 3u);
 }
 
 TEST_F(GridEditingTest, ADisabledGridIgnoresTheUser) {
@@ -340,7 +335,7 @@ TEST_F(GridEditingTest, ADisabledGridIgnoresTheUser) {
   User().TypeIntoCell(2, 2, u"x");
   User().Click(3, 3);
   SendMessage(LongToHwnd(Grid().GetGridWindowHandle()), WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_TRUE(EventIds().empty());
+  EXPECT_TRUE(EventNames().empty());
   EXPECT_EQ(Text(2, 2), u"");
 }
 
@@ -350,7 +345,7 @@ TEST_F(GridEditingTest, DroppingTheEditedCellClosesTheEditorQuietly) {
   ForgetEvents();
   Grid().PutGridRowCount(3);
   EXPECT_EQ(Grid().GetGridEditingState(), 0);
-  EXPECT_EQ(EventIds(), Ids({GridEventCellChanged}));
+  EXPECT_EQ(EventNames(), (EventList{"CellChanged"}));
 }
 
 }  // namespace

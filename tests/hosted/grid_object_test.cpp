@@ -130,7 +130,7 @@ TEST_F(GridEventsTest, EverySinkIsCalledAndTheLastWordOnAnOutArgumentCounts) {
 TEST_F(GridEventsTest, EventsSixAndFortyThreeCarryNoArguments) {
   User().RaiseEvent6();
   User().RaiseEvent43();
-  ASSERT_EQ(EventIds(), (std::vector<DISPID>{GridEvent6, GridEvent43}));
+  ASSERT_EQ(EventNames(), (EventList{"Event6", "Event43"}));
   EXPECT_TRUE(Events()[0].args.empty());
   EXPECT_TRUE(Events()[1].args.empty());
 }

@@ -39,7 +39,7 @@ TEST_F(GridOutlineTest, OutlineToALevelCollapsesThatLevelAndDeeper) {
   EXPECT_EQ(Shown(), ".hhhh.h.");
   Grid().GridOutline(3);
   EXPECT_EQ(Shown(), "........");
-  EXPECT_TRUE(EventIds().empty());
+  EXPECT_TRUE(EventNames().empty());
 }
 
 TEST_F(GridOutlineTest, ExpandingShowsDescendantsExceptBelowANodeStillCollapsed) {
@@ -53,7 +53,7 @@ TEST_F(GridOutlineTest, ExpandingShowsDescendantsExceptBelowANodeStillCollapsed)
   Grid().PutGridRowOutlineState(1, kCollapsed);
   Grid().PutGridRowOutlineState(1, kExpanded);
   EXPECT_EQ(Shown(), "..hh..h.");
-  EXPECT_TRUE(EventIds().empty());
+  EXPECT_TRUE(EventNames().empty());
 }
 
 // Which rows are a row's ancestors follows every later change of a level or of the count.
@@ -92,7 +92,7 @@ TEST_F(GridOutlineTest, TheUsersClickOnANodeTogglesItAndRaisesAfterCollapse) {
   EXPECT_EQ(Shown(), "..hh....");
   EXPECT_TRUE(User().ClickOutlineNode(2));
   EXPECT_EQ(Shown(), "........");
-  ASSERT_EQ(EventIds(), (std::vector<DISPID>{GridEventAfterCollapse, GridEventAfterCollapse}));
+  ASSERT_EQ(EventNames(), (EventList{"AfterCollapse", "AfterCollapse"}));
   const auto& first = Events()[0];
   ASSERT_EQ(first.args.size(), 2u);
   EXPECT_EQ(first.args[0].vt, VT_I4);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hosted/grid/grid_user.h"
 #include "hosted/grid/standalone_grid.h"
 #include "support/com_testing.h"
+#include "support/grid_event_names.h"
 #include "support/sink_connection.h"
 
 class GridTest : public testing::Test {
@@ -22,10 +24,10 @@ class GridTest : public testing::Test {
   // Runs inside every event, after it has been recorded.
   void OnEvent(std::function<void(const RecordingDispatch::Call&)> handler) { sink_->onInvoke = std::move(handler); }
   const std::vector<RecordingDispatch::Call>& Events() const { return sink_->calls; }
-  std::vector<DISPID> EventIds() const {
-    std::vector<DISPID> ids;
-    for (const auto& call : sink_->calls) ids.push_back(call.id);
-    return ids;
+  std::vector<std::string> EventNames() const {
+    std::vector<std::string> names;
+    for (const auto& call : sink_->calls) names.push_back(GridEventName(call.id));
+    return names;
   }
   void ForgetEvents() { sink_->calls.clear(); }
 
@@ -43,5 +45,8 @@ class GridTest : public testing::Test {
   ComPtr<RecordingDispatch> sink_;
   SinkConnection connection_;
 };
+
+// Expected grid events, by name.
+using EventList = std::vector<std::string>;
 
 inline variant_t I4(LONG value) { return variant_t(static_cast<int>(value)); }
