@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "calc/number_values.h"
+#include "support/number_values.h"
 
 namespace {
 

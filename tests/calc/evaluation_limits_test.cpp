@@ -5,7 +5,7 @@
 
 #include "calc/evaluation_scope.h"
 #include "model/cell.h"
-#include "model/test_workpaper.h"
+#include "support/test_workpaper.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "calc/formula_value.h"
-#include "calc/number_values.h"
 #include "model/cell.h"
-#include "model/test_workpaper.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
+#include "support/number_values.h"
+#include "support/test_workpaper.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <bit>
 #include <string>
 
-#include "calc/number_values.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
 #include "support/locale_override.h"
+#include "support/number_values.h"
 
 namespace {
 

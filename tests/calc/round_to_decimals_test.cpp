@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "calc/number_values.h"
 #include "model/workpaper.h"
+#include "support/number_values.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "control/module.h"
 #include "exchange/column_codes.h"
-#include "model/test_workpaper.h"
 #include "platform/com/class_table.h"
 #include "platform/xml/xml_calls.h"
 #include "support/com_testing.h"
 #include "support/loaded_control.h"
+#include "support/test_workpaper.h"
 
 namespace {
 

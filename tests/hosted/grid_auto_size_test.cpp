@@ -1,6 +1,6 @@
 // Automatic sizing: sizes follow from the texts by a fixed rule and do not grow when repeated.
-#include "grid_test_fixture.h"
 #include "hosted/grid/auto_size.h"
+#include "support/grid_test_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "grid_test_fixture.h"
 #include "platform/com/com_error.h"
+#include "support/grid_test_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "grid_test_fixture.h"
+#include "support/grid_test_fixture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "grid_test_fixture.h"
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "platform/gdi/device_context.h"
 #include "platform/ole/hglobal_stream.h"
 #include "platform/ole/picture.h"
 #include "platform/win/dialog.h"
+#include "support/grid_test_fixture.h"
 #include "support/picture_files.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "grid_test_fixture.h"
 #include "hosted/grid/row_outline.h"
 #include "platform/com/com_error.h"
+#include "support/grid_test_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/load_failure.h"
-#include "model/test_workpaper.h"
 #include "platform/com/com_error.h"
+#include "support/test_workpaper.h"
 
 namespace {
 

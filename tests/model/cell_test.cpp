@@ -7,10 +7,10 @@
 
 #include "model/format_info.h"
 #include "model/painter.h"
-#include "model/test_workpaper.h"
 #include "platform/com/com_error.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/raster.h"
+#include "support/test_workpaper.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/key_constants.h"
-#include "model/xml_fragment.h"
+#include "support/xml_fragment.h"
 
 namespace {
 

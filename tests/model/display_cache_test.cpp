@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calc/evaluation_scope.h"
-#include "model/display_fixture.h"
 #include "model/number_text_cache.h"
+#include "support/display_fixture.h"
 #include "support/locale_override.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/display_fixture.h"
+#include "support/display_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/column.h"
-#include "model/loading_workpaper.h"
+#include "support/loading_workpaper.h"
 
 namespace {
 

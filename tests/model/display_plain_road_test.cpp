@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/number_values.h"
-#include "model/display_fixture.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
+#include "support/display_fixture.h"
 #include "support/locale_override.h"
+#include "support/number_values.h"
 
 namespace {
 

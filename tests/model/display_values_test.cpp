@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "model/display_fixture.h"
 #include "model/format_info.h"
+#include "support/display_fixture.h"
 
 namespace {
 

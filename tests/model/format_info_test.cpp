@@ -4,8 +4,8 @@
 
 #include "hosted/grid/grid_control.h"
 #include "model/key_constants.h"
-#include "model/xml_fragment.h"
 #include "platform/com/com_error.h"
+#include "support/xml_fragment.h"
 
 namespace {
 

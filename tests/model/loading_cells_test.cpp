@@ -7,14 +7,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "content_parts.h"
-#include "loading_workpaper.h"
 #include "model/cell.h"
 #include "model/format_info.h"
 #include "model/hyperlink.h"
 #include "model/painter.h"
 #include "support/com_testing.h"
+#include "support/content_parts.h"
 #include "support/grid_readers.h"
+#include "support/loading_workpaper.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // the auto-selected range with its expanded parents, the time taken.
 #include <gtest/gtest.h>
 
-#include "content_files.h"
 #include "hosted/grid/auto_size.h"
 #include "support/activated_control.h"
 #include "support/com_testing.h"
+#include "support/content_files.h"
 #include "support/grid_readers.h"
 
 namespace {

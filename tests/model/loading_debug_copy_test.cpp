@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "content_files.h"
-#include "loading_workpaper.h"
 #include "platform/com/class_table.h"
 #include "platform/registry/registry.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/content_files.h"
 #include "support/file_bytes.h"
+#include "support/loading_workpaper.h"
 #include "support/temporary_folder.h"
 #include "support/working_folder.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "loading_workpaper.h"
 #include "model/column.h"
 #include "platform/com/class_table.h"
 #include "platform/com/com_error.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
 #include "support/grid_readers.h"
+#include "support/loading_workpaper.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "content_parts.h"
-#include "loading_workpaper.h"
 #include "model/column.h"
 #include "model/row.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/content_parts.h"
 #include "support/grid_readers.h"
+#include "support/loading_workpaper.h"
 
 namespace {
 

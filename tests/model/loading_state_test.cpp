@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "content_files.h"
-#include "content_parts.h"
 #include "hosted/grid/auto_size.h"
-#include "loading_workpaper.h"
 #include "support/capture.h"
 #include "support/com_testing.h"
+#include "support/content_files.h"
+#include "support/content_parts.h"
 #include "support/grid_readers.h"
+#include "support/loading_workpaper.h"
 #include "support/temporary_folder.h"
 #include "support/working_folder.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/xml_fragment.h"
 #include "platform/com/com_error.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/raster.h"
+#include "support/xml_fragment.h"
 
 namespace {
 

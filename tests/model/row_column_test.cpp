@@ -9,9 +9,9 @@
 #include "model/load_failure.h"
 #include "model/row.h"
 #include "model/workpaper.h"
-#include "model/xml_fragment.h"
 #include "platform/com/com_error.h"
 #include "support/capture.h"
+#include "support/xml_fragment.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Building a document with createElement, setAttribute and appendChild, and its "xml" text.
-#include "xml_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/crt/utf8.h"
 #include "support/temporary_folder.h"
 #include "support/working_folder.h"
-#include "xml_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace {
 

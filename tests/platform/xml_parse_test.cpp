@@ -4,7 +4,7 @@
 
 #include "platform/crt/utf8.h"
 #include "platform/xml/xml_text_check.h"
-#include "xml_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace {
 

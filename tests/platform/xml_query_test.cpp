@@ -1,7 +1,7 @@
 // Finding nodes: getElementsByTagName, the selectNodes paths, node lists and the sibling walk.
 #include <vector>
 
-#include "xml_test_support.h"
+#include "support/xml_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
-#include "model/test_workpaper.h"
+#include "support/test_workpaper.h"
 
 class DisplayPaper : public TestWorkpaper {
  public:

@@ -10,7 +10,7 @@
 #include "model/column.h"
 #include "model/row.h"
 #include "model/workpaper.h"
-#include "model/xml_fragment.h"
+#include "support/xml_fragment.h"
 
 class TestWorkpaper : public Workpaper {
  public:
