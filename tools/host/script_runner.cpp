@@ -8,12 +8,14 @@
 #include <system_error>
 #include <utility>
 
+#include "control/clipboard.h"
 #include "grid_table.h"
 #include "output_text.h"
 #include "platform/com/com_error.h"
 #include "platform/com/connection_point.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/utf8.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/output_sinks.h"
 
 namespace {
@@ -137,6 +139,7 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
     {"rightclick", 2, 3, "rightclick ROW COL [ITEM]", &ScriptRunner::RightClick},
     {"check", 2, 2, "check ROW COL", &ScriptRunner::Check},
     {"collapse", 1, 1, "collapse ROW", &ScriptRunner::Collapse},
+    {"clipboard", 0, 1, "clipboard [TEXT]", &ScriptRunner::ClipboardText},
 };
 
 ScriptRunner::ScriptRunner(HostSession& session, std::filesystem::path folder)
@@ -264,6 +267,20 @@ void ScriptRunner::Check(const Words& args) {
 
 void ScriptRunner::Collapse(const Words& args) {
   if (!session_.User().ClickOutlineNode(Number(args[0]))) PrintLine("collapse " + args[0].text + ": not a node");
+}
+
+// The clipboard holds narrow text; the script's texts and the printed ones are UTF-8.
+void ScriptRunner::ClipboardText(const Words& args) {
+  Clipboard clipboard;
+  if (!args.empty()) {
+    clipboard.SetText(ToAnsi(Utf8ToUtf16(args[0].text)));
+    return;
+  }
+  if (!IsClipboardFormatAvailable(CF_TEXT)) {
+    PrintLine("clipboard empty");
+    return;
+  }
+  PrintLine("clipboard " + Quote(FromAnsi(clipboard.GetText())));
 }
 
 UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {

@@ -15,8 +15,11 @@
 //   type ROW COL TEXT [KEY]     selects the cell, types TEXT and presses KEY (enter by default)
 //   key [ROW COL] KEY           presses a key, on the cell after selecting it when given
 //   dblclick ROW COL            a double-click on a cell
-//   rightclick ROW COL [ITEM]   a right click; the context menu prints ("menu 57634 "&Copy", ...")
-//                               and ITEM (an id) is chosen from it, none when left out
+//   rightclick ROW COL [ITEM]   a right click; the context menu prints as shown ("menu 3 "Mine",
+//                               -, "Hyperlinks" (32769 "Ledger"), -, 57635 "Cu&t" grayed, ...")
+//                               and ITEM (an id) is chosen from it, none (Escape) when left out
+//   clipboard [TEXT]            prints the clipboard's text ("clipboard "1\t2"", "clipboard empty"),
+//                               or puts TEXT on it as another program would
 //   check ROW COL               toggles a check box
 //   collapse ROW                clicks the outline button of a row
 //   # ...                       a comment
@@ -69,6 +72,7 @@ class ScriptRunner {
   void RightClick(const Words& args);
   void Check(const Words& args);
   void Collapse(const Words& args);
+  void ClipboardText(const Words& args);
 
   void Invoke(const Words& args, WORD flags);
   UINT_PTR OnMenu(const ShownMenu& menu);
