@@ -288,6 +288,38 @@ TEST_F(ClipboardTest, PasteStopsWithAFailureWhereTheModelEnds) {
   EXPECT_TRUE(recorder_.Events().empty());
 }
 
+TEST_F(ClipboardTest, ReadOnlyDoesNotRefuseTheHost) {
+  ASSERT_EQ(Hr(control_->put_ReadOnly(1)), Hr(S_OK));
+  EXPECT_EQ(Hr(control_->CutCell(1, kNumericCol, 1, kNumericCol)), Hr(S_OK));
+  EXPECT_EQ(control_.Stored(1, kNumericCol), "dirty");
+  EXPECT_EQ(Hr(control_->PasteCell(1, kTextCol)), Hr(S_OK));
+  EXPECT_EQ(Hr(control_.Object().AutoFillRow(1, kTextCol)), Hr(S_OK));
+  ExpectCells({{1, kNumericCol, "number 10 dirty", "10.00 "}, {1, kTextCol, "text \"10.00 \" dirty", "10.00 "}});
+}
+
+// A failed grid call while one field is stored drops that field; anywhere else it ends the
+// operation with E_FAIL, keeping what was set and telling nothing.
+TEST_F(ClipboardTest, FailedGridCallsDropAFieldOrEndTheOperation) {
+  PutClipboardText("1\t2");
+  control_.Grid()->FailCall("GetGridCellText", E_FAIL, 1);
+  EXPECT_EQ(Hr(control_->PasteCell(1, kNumericCol)), Hr(S_OK));
+  ExpectCells({{1, kNumericCol, "number 10", "10.00 "}, {1, kCalcCol, "number 2 calc 5 dirty", "2.00 "}});
+  EXPECT_EQ(recorder_.Events(), Events{"OnAfterEdit(0, 1, \"5.00 \", \"2\")"});
+  recorder_.Clear();
+
+  PutClipboardText("3\t4");
+  control_.Grid()->FailCall("GetGridColumnHidden", E_POINTER, 2);
+  EXPECT_EQ(Hr(control_->PasteCell(1, kNumericCol)), Hr(E_FAIL));
+  EXPECT_EQ(control_.Stored(1, kNumericCol), "number 3 dirty");
+  EXPECT_EQ(control_.Stored(1, kCalcCol), "number 2 calc 5 dirty");
+
+  // A cut whose copy failed clears nothing.
+  control_.Grid()->FailCall("GetGridCellText", E_FAIL, 1);
+  EXPECT_EQ(Hr(control_->CutCell(1, kTextCol, 1, kTextCol)), Hr(E_FAIL));
+  EXPECT_EQ(control_.Stored(1, kTextCol), "text \"hello\"");
+  EXPECT_TRUE(recorder_.Events().empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Data that another program left on the clipboard
 

@@ -264,6 +264,18 @@ TEST_F(ContextMenuTest, ClickOutsideTheSelectionWorksOnTheClickedCellAlone) {
   EXPECT_EQ(recorder_.Events(), (Events{"OnActivateCell(2, 2, \"\", \"\")", "OnMenuItem(57634, 2, 2)"}));
 }
 
+TEST_F(ContextMenuTest, AFailedGridCallEndsTheMenuWithoutLeavingIt) {
+  const long menus = LiveMenuCount();
+  control_.User().SelectCell(1, kTextCol);
+  recorder_.Clear();
+  control_.Grid()->FailCall("GetGridWindowHandle", E_FAIL);
+  control_.User().Click(1, kTextCol, GridUser::kRightButton);
+  control_.Grid()->ClearFaults();
+  EXPECT_TRUE(user_.Shown().empty());
+  EXPECT_TRUE(recorder_.Events().empty());
+  EXPECT_EQ(LiveMenuCount(), menus);
+}
+
 // The host may load new content while the menu is open; the chosen link is then looked for
 // in the cell that stands at the clicked position afterwards.
 TEST_F(ContextMenuTest, AHostThatReloadsDuringTheMenuIsHeardOut) {
