@@ -23,23 +23,23 @@ inline std::u16string ChainContent(int rows, bool down) {
   return WidenAscii(xml + "</Cells></G>");
 }
 
-// 10,000 rows of 18 numbers with 2 decimals, a product column (the first two numbers times
+// 10,000 rows (or `rows`) of 18 numbers with 2 decimals, a product column (the first two numbers times
 // each other), a row total (the 18 numbers and the product) and below them a totals row that
 // adds up each column.
 inline constexpr int kSheetRows = 10000;
 inline constexpr int kSheetColumns = 20;
 
-inline std::u16string SheetContent() {
+inline std::u16string SheetContent(int rows = kSheetRows) {
   constexpr int numbers = kSheetColumns - 2;
-  std::string xml = "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(kSheetRows + 1) +
+  std::string xml = "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(rows + 1) +
                     "\" SZ=\"0\"><O/><Cols>";
   for (int c = 0; c < numbers; ++c) xml += "<C N=\"" + std::to_string(c) + "\" DE=\"2\"><L>Amount</L></C>";
   xml += "<C N=\"" + std::to_string(numbers) + "\" DE=\"2\" M=\"COL(0)*COL(1)\"><L>Product</L></C>";
   xml += "<C N=\"" + std::to_string(numbers + 1) + "\" DE=\"2\" M=\"SUM(0:" + std::to_string(numbers + 1) +
          ")\"><L>Total</L></C></Cols><Rows>";
-  for (int r = 0; r < kSheetRows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
-  xml += "<R N=\"" + std::to_string(kSheetRows) + "\" M=\"SUM(0:" + std::to_string(kSheetRows) + ")\"/></Rows><Cells>";
-  for (int r = 0; r < kSheetRows; ++r) {
+  for (int r = 0; r < rows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
+  xml += "<R N=\"" + std::to_string(rows) + "\" M=\"SUM(0:" + std::to_string(rows) + ")\"/></Rows><Cells>";
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < numbers; ++c) {
       const int quarters = (r * 37 + c * 11) % 4000;
       xml += "<CL R=\"" + std::to_string(r) + "\" C=\"" + std::to_string(c) + "\" V=\"" + std::to_string(quarters / 4) +

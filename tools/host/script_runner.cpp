@@ -140,6 +140,7 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
     {"check", 2, 2, "check ROW COL", &ScriptRunner::Check},
     {"collapse", 1, 1, "collapse ROW", &ScriptRunner::Collapse},
     {"clipboard", 0, 1, "clipboard [TEXT]", &ScriptRunner::ClipboardText},
+    {"file", 1, 1, "file PATH", &ScriptRunner::File},
 };
 
 ScriptRunner::ScriptRunner(HostSession& session, std::filesystem::path folder)
@@ -281,6 +282,21 @@ void ScriptRunner::ClipboardText(const Words& args) {
     return;
   }
   PrintLine("clipboard " + Quote(FromAnsi(clipboard.GetText())));
+}
+
+// The bytes of a file the control wrote, line by line with their line ends escaped. The path
+// is taken as the control takes file names: from the current directory.
+void ScriptRunner::File(const Words& args) {
+  std::ifstream file(args[0].text, std::ios::binary);
+  if (!file) {
+    PrintLine("file " + Written(args[0]) + ": cannot be read");
+    return;
+  }
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!file.eof()) line += '\n';
+    PrintLine("| " + Unbroken(FromAnsi(line)));
+  }
 }
 
 UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {

@@ -22,6 +22,8 @@
 //                               or puts TEXT on it as another program would
 //   check ROW COL               toggles a check box
 //   collapse ROW                clicks the outline button of a row
+//   file PATH                   the bytes of a file (one the control wrote), line by line:
+//                               "| Item,Amount\r\n"; PATH is taken from the current directory
 //   # ...                       a comment
 //
 // Rows and columns are grid positions (the header row and column are 0). Arguments of call,
@@ -73,6 +75,7 @@ class ScriptRunner {
   void Check(const Words& args);
   void Collapse(const Words& args);
   void ClipboardText(const Words& args);
+  void File(const Words& args);
 
   void Invoke(const Words& args, WORD flags);
   UINT_PTR OnMenu(const ShownMenu& menu);
