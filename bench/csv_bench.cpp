@@ -14,56 +14,32 @@
 #include <filesystem>
 #include <string>
 
-#include "control/itabvine.h"
-#include "control/module.h"
-#include "control/ole_activation.h"
-#include "platform/com/class_table.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/persist.h"
-#include "platform/win/window.h"
+#include "harness/control_harness.h"
 #include "sheet_content.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A control created through its class factory, initialised new and activated in a host
-// window, with the sheet of the given rows loaded.
+// The harness's activated control with the sheet of the given rows loaded.
 class LoadedSheet {
  public:
   explicit LoadedSheet(int rows) {
-    ModuleStart();
-    ComPtr<IClassFactory> factory;
-    CoGetClassObject(CLSID_Tabvine, IID_IClassFactory, factory.put_void());
-    factory->CreateInstance(nullptr, ITabvine::iid, control_.put_void());
-    control_.As<IPersistStreamInit>()->InitNew();
-    const RECT rect{0, 0, 800, 600};
-    host_ = CreateStandInWindow(nullptr, rect, nullptr);
-    control_.As<IOleObject>()->InPlaceActivate(host_, rect);
-    bstr_t text(SheetContent(rows));
-    BSTR raw = text.raw();
-    if (FAILED(control_->SetContent(&raw))) std::fprintf(stderr, "SetContent failed\n");
+    if (FAILED(harness_.Result()) || FAILED(harness_.SetContent(SheetContent(rows))))
+      std::fprintf(stderr, "the sheet cannot be hosted and loaded\n");
   }
-  ~LoadedSheet() {
-    control_.As<IOleInPlaceObject>()->InPlaceDeactivate();
-    control_.Release();
-    DestroyWindow(host_);
-  }
-  LoadedSheet(const LoadedSheet&) = delete;
-  LoadedSheet& operator=(const LoadedSheet&) = delete;
 
-  HRESULT Export(const std::string& path) {
+  HRESULT Export(const std::string& path) const {
     bstr_t name(std::u16string(path.begin(), path.end()));
-    return control_->ExportToCSV(name.raw(), VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE, 0, 0, VARIANT_FALSE);
+    return harness_.Control()->ExportToCSV(name.raw(), VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE, 0, 0, VARIANT_FALSE);
   }
-  HRESULT Import(const std::string& path) {
+  HRESULT Import(const std::string& path) const {
     bstr_t name(std::u16string(path.begin(), path.end()));
-    return control_->ImportFromCSV(name.raw(), VARIANT_TRUE, VARIANT_FALSE, 0, 0);
+    return harness_.Control()->ImportFromCSV(name.raw(), VARIANT_TRUE, VARIANT_FALSE, 0, 0);
   }
 
  private:
-  ComPtr<ITabvine> control_;
-  HWND host_ = nullptr;
+  ControlHarness harness_;
 };
 
 // A folder of the run's own for the files, removed at exit.

@@ -31,8 +31,8 @@ inline constexpr int kSheetColumns = 20;
 
 inline std::u16string SheetContent(int rows = kSheetRows) {
   constexpr int numbers = kSheetColumns - 2;
-  std::string xml = "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(rows + 1) +
-                    "\" SZ=\"0\"><O/><Cols>";
+  std::string xml =
+      "<G NC=\"" + std::to_string(kSheetColumns) + "\" NR=\"" + std::to_string(rows + 1) + "\" SZ=\"0\"><O/><Cols>";
   for (int c = 0; c < numbers; ++c) xml += "<C N=\"" + std::to_string(c) + "\" DE=\"2\"><L>Amount</L></C>";
   xml += "<C N=\"" + std::to_string(numbers) + "\" DE=\"2\" M=\"COL(0)*COL(1)\"><L>Product</L></C>";
   xml += "<C N=\"" + std::to_string(numbers + 1) + "\" DE=\"2\" M=\"SUM(0:" + std::to_string(numbers + 1) +

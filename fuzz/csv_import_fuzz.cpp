@@ -15,7 +15,8 @@ namespace {
 
 // Every cell type, a read-only row, a formula column, an outline total and a row left out of
 // exports, so that imported values reach each way a cell can take them.
-constexpr std::u16string_view kSheet = uR"xml(<G NC="7" NR="4">
+constexpr std::u16string_view kSheet =
+    uR"xml(<G NC="7" NR="4">
   <O/>
   <Cols>
     <C N="0" D="Numeric" DE="2"><L>Amount</L></C>
