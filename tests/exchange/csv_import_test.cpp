@@ -145,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    kTextCol,
                    {{1, kTextCol, "text \"\"9,x\"\" dirty"}, {1, kEnumCol, "enum \"2\" dirty"}}},
+        // The export writes texts unquoted, so one holding a comma comes back as two fields.
+        ImportCase{"ATextWithACommaArrivesAsTwoFields",
+                   "5 x,6 y\n",
+                   false,
+                   1,
+                   kTextCol,
+                   {{1, kTextCol, "text \"5 x\" dirty"}, {1, kEnumCol, "enum \"6 y\" dirty"}}},
         ImportCase{"AQuotedLastFieldKeepsItsClosingQuote",
                    "\"9 lives\"\n",
                    false,
