@@ -23,7 +23,7 @@
 
 #include "calc/formula_value.h"
 #include "calc/group_matches.h"
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class Cell;
 class EvaluationScope;

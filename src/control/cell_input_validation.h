@@ -2,8 +2,8 @@
 // cell's type? Neither function converts, stores, reports or raises anything; a text that
 // passes is stored by its caller as the cell's kind requires.
 #pragma once
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 
 // Text, Enum, Formula and CheckBox cells take any text; Date cells a text that passes
 // IsValidDateText; every other type (Numeric, Calc, none, unknown numbers) the empty text or a

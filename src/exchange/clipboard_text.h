@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class CellStore;
 class Workpaper;

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 
 // Whether a code's text other than "*" lists the model column.
 bool ColumnCodeListMatches(std::u16string_view list, LONG column);

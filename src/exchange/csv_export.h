@@ -16,7 +16,7 @@
 // result for a cell that shows no outline total (exdata). Numbers are VARIANT texts in the
 // user's locale, so a comma decimal separator spreads a number over two fields.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class Workpaper;
 class TextFileWriter;

@@ -29,7 +29,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class Workpaper;
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class PerformanceTracker {
  public:

@@ -19,8 +19,8 @@
 
 #include "model/format_info.h"
 #include "model/key_constants.h"
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 #include "platform/gdi/device_context.h"
 
 class Workpaper;

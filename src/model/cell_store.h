@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/cell.h"
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class CellStore {
  public:

@@ -7,8 +7,8 @@
 #include "model/format_info.h"
 #include "model/painter.h"
 #include "model/workpaper.h"
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
 
 class Column {

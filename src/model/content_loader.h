@@ -2,9 +2,9 @@
 // element. The rest of the road of a load (SetContent) is Workpaper::LoadContent and its steps,
 // in content_loader.cpp, grid_setup.cpp and cells_loader.cpp.
 #pragma once
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
 
 // A text of fewer than 500 characters that does not start with "<", a blank, TAB, CR or LF

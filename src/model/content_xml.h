@@ -8,9 +8,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/types.h"
 #include "platform/com/variant.h"
 #include "platform/xml/xml_dom.h"
 

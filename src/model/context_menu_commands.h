@@ -2,7 +2,7 @@
 // id share them; an id is dispatched by its value alone, so a host's own item that takes one of
 // these ids runs that command.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 inline constexpr LONG kMenuClearOverride = 0x8000;
 inline constexpr LONG kMenuFirstLink = 0x8001;  // hyperlink i is kMenuFirstLink + i

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "hosted/grid/grid_interface.h"
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
 
 // The value of the attribute `name` when present and not empty; otherwise the text content of

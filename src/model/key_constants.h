@@ -5,8 +5,8 @@
 #pragma once
 #include <array>
 
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 
 // Cell type codes: the position in KeyConstants::cellTypeNames.
 inline constexpr LONG kTypeNumeric = 0;

@@ -1,7 +1,7 @@
 // Word-wrapping of column labels to a width in characters.
 #pragma once
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 
 // Turns blanks into line feeds so that lines keep near `width` characters; nothing else
 // changes, and a word longer than the width stays whole. A label without a blank, or a width

@@ -8,7 +8,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 #include "platform/gdi/device_context.h"
 #include "platform/xml/xml_dom.h"
 

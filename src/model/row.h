@@ -9,8 +9,8 @@
 #include "model/format_info.h"
 #include "model/hyperlink.h"
 #include "model/painter.h"
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
-#include "platform/com/types.h"
 #include "platform/xml/xml_dom.h"
 
 class Workpaper;

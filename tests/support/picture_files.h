@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 inline constexpr DWORD kTopColour = 0x0000FF;  // red, as a COLORREF
 inline constexpr DWORD kRestColour = 0xFF0000;  // blue

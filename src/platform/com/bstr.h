@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 using BSTR = OLECHAR*;
 

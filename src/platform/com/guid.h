@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/com/types.h"
-#include "platform/crt/hex_digit.h"
+#include "platform/base/hex_digit.h"
+#include "platform/base/types.h"
 
 struct GUID {
   uint32_t Data1 = 0;

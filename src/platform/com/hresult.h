@@ -1,6 +1,6 @@
 // HRESULT and the result codes the control and its stand-ins speak.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 using HRESULT = int32_t;
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/com/hresult.h"
-#include "platform/com/types.h"
 
 // The number formats that the conversions read and write; a setting of the layer.
 struct NumberLocale {

@@ -2,10 +2,10 @@
 #pragma once
 #include <string_view>
 
+#include "platform/base/types.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/number_text.h"
-#include "platform/com/types.h"
 
 struct IUnknown;
 struct IDispatch;

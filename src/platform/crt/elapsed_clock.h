@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 int64_t CrtClock();
 

@@ -1,10 +1,3 @@
-// Reading hexadecimal digits, as GUIDs, registry data and percent-escaped URLs spell them.
+// Moved to platform/base/hex_digit.h; this name stays only while the files that still use it move.
 #pragma once
-
-// The value of a hexadecimal digit in either case; -1 for any other character.
-constexpr int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+#include "platform/base/hex_digit.h"

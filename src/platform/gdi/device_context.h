@@ -12,7 +12,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 #include "platform/gdi/raster.h"
 #include "platform/win/geometry.h"
 

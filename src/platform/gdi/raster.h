@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 using COLORREF = DWORD;
 

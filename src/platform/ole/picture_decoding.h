@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 inline constexpr size_t kMaxPicturePixelBytes = size_t{256} << 20;
 

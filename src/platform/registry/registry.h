@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 struct HKEY__;
 using HKEY = HKEY__*;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 // Keys nest at most this deep below their root, as on the platform; the bound also keeps the
 // recursive walks of the tree shallow.

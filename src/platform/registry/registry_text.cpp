@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/crt/hex_digit.h"
+#include "platform/base/hex_digit.h"
 #include "platform/crt/utf8.h"
 
 namespace {

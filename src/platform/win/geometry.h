@@ -1,6 +1,6 @@
 // Points, sizes and rectangles of the window system.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 struct POINT {
   LONG x = 0;

@@ -2,7 +2,7 @@
 // pointer, so it survives the trip through a 32-bit integer that automation interfaces make
 // (a window handle passed as a long, for one).
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 using HANDLE = void*;
 

@@ -5,7 +5,7 @@
 // names itself with the address of one of its own functions: the shared library's file when
 // the code was loaded as one, the executable's when it is linked into the program.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 using HMODULE = void*;
 

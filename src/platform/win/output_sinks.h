@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 #include "platform/win/window.h"
 
 inline constexpr UINT MB_OK = 0x0;

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/crt/hex_digit.h"
+#include "platform/base/hex_digit.h"
 #include "platform/crt/path.h"
 #include "platform/xml/xml_utf.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/crt/hex_digit.h"
+#include "platform/base/hex_digit.h"
 
 namespace {
 
