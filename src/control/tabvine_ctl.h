@@ -13,9 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "control/class_info.h"
 #include "control/itabvine.h"
-#include "control/ole_activation.h"
 #include "control/tabvine_events.h"
 #include "exchange/performance_tracker.h"
 #include "exchange/print_arrangement.h"
@@ -25,6 +23,8 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_point.h"
 #include "platform/com/persist.h"
+#include "platform/ole/class_info.h"
+#include "platform/ole/ole_activation.h"
 #include "platform/xml/xml_dom.h"
 
 class GridEventSink;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/class_info.h"
+#include "platform/ole/class_info.h"
 #include "support/activated_control.h"
 #include "support/com_testing.h"
 

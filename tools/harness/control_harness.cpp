@@ -1,8 +1,8 @@
 #include "harness/control_harness.h"
 
 #include "control/module.h"
-#include "control/ole_activation.h"
 #include "platform/com/class_table.h"
+#include "platform/ole/ole_activation.h"
 
 ComPtr<ITabvine> CreateControl(HRESULT* hr) {
   ModuleStart();
