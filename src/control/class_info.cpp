@@ -1,6 +1,6 @@
 // The control's IProvideClassInfo2, answered from the coclass of its type library.
 #include "control/tabvine_ctl.h"
-#include "resources/type_library.h"
+#include "control/type_library.h"
 
 // No type information is handed out (the control's IDispatch gives none either).
 HRESULT CTabvineCtl::GetClassInfo(ITypeInfo** info) {

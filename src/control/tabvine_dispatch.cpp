@@ -9,8 +9,8 @@
 
 #include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
+#include "control/type_library.h"
 #include "platform/com/com_error.h"
-#include "resources/type_library.h"
 
 namespace {
 

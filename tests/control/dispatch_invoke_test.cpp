@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "control/type_library.h"
 #include "recording_tabvine.h"
-#include "resources/type_library.h"
 #include "support/com_testing.h"
 #include "support/test_name.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/type_library.h"
+#include "control/type_library.h"
 #include "support/com_testing.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "control/itabvine.h"
+#include "control/type_library.h"
 #include "output_text.h"
 #include "platform/crt/utf8.h"
-#include "resources/type_library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "resources/type_library.h"
+#include "control/type_library.h"
 
 namespace {
 
