@@ -1,11 +1,8 @@
 #include "exchange/changed_content.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
-#include "control/method_boundary.h"
-#include "control/tabvine_ctl.h"
 #include "exchange/column_codes.h"
 #include "model/cell.h"
 #include "model/column.h"
@@ -13,7 +10,6 @@
 #include "model/row.h"
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
-#include "platform/crt/elapsed_clock.h"
 #include "platform/xml/xml_calls.h"
 
 namespace {
@@ -90,30 +86,6 @@ void WriteCell(const Workpaper& workpaper, IXMLDOMElement* cells, const Cell& ce
   if (column) AppendOwnerObject(cl.get(), k.elemC, column->GetObjectName(), column->GetMemberValues());
 }
 
-// Puts the document into the host's VARIANT, releasing what it held, as the vartype asks;
-// any other vartype leaves the VARIANT alone.
-void HandOut(const ComPtr<IXMLDOMDocument>& document, LONG vartype, VARIANT* value) {
-  if (vartype == VT_DISPATCH || vartype == VT_UNKNOWN) {
-    ThrowIfFailed(VariantClear(value));
-    value->vt = VT_DISPATCH;
-    value->pdispVal = ComPtr<IXMLDOMDocument>(document).Detach();
-  } else if (vartype == VT_BSTR || vartype == VT_EMPTY) {
-    BSTR xml = nullptr;
-    ThrowIfFailed(document->get_xml(&xml));
-    if (HRESULT hr = VariantClear(value); FAILED(hr)) {
-      SysFreeString(xml);
-      IssueError(hr);
-    }
-    value->vt = VT_BSTR;
-    value->bstrVal = xml;
-  }
-}
-
-void ClearDirtyFlags(CellStore& cells) {
-  for (Cell& cell : cells)
-    if (cell.IsDirty()) cell.SetDirty(false);
-}
-
 }  // namespace
 
 ComPtr<IXMLDOMElement> AppendChildElement(IXMLDOMElement* parent, std::u16string_view name, std::u16string_view text) {
@@ -135,15 +107,4 @@ ComPtr<IXMLDOMDocument> BuildChangedContent(const Workpaper& workpaper) {
     WriteCell(workpaper, cells.get(), cell);
   }
   return document;
-}
-
-HRESULT CTabvineCtl::get_ChangedContent(LONG vartype, VARIANT* value) {
-  if (!value) return E_POINTER;
-  const int64_t start = CrtClock();
-  if (HRESULT hr = AtMethodBoundary([&] { HandOut(BuildChangedContent(*this), vartype, value); }); FAILED(hr))
-    return hr;
-  // Nothing can fail from here on, so the flags go only with a result handed out.
-  ClearDirtyFlags(cells_);
-  executionTime_ = ClockTicksToMilliseconds(CrtClock() - start);
-  return S_OK;
 }

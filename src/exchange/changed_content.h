@@ -12,7 +12,7 @@
 // R child for a Row that names an object and then a C child for such a Column, each with "O"
 // and the owner's member values. Nothing has text content.
 //
-// CTabvineCtl::get_ChangedContent (in changed_content.cpp) builds the document, hands it out
+// CTabvineCtl::get_ChangedContent (control/tabvine_changed_content.cpp) builds the document, hands it out
 // (vartype 9 or 13: the document; 8 or 0: its XML text; anything else: nothing) and only then
 // clears the dirty flag of every dirty cell, written or not. A failure hands nothing out and
 // leaves every flag and ExecutionTime as they were.
