@@ -397,7 +397,3 @@ HRESULT CTabvineCtl::get_ThePrinter(IDispatch** value) { return HandOutDispatch(
 // ITabvine members that are not built yet
 
 HRESULT CTabvineCtl::SetContent(BSTR* sXML) { return LoadContent(sXML); }
-HRESULT CTabvineCtl::HideEmptyRowsAndCols(LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::HideRowsWithoutValues(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::HideRowsWithoutValues2(LONG, LONG, LONG) { return E_NOTIMPL; }
-HRESULT CTabvineCtl::HideRowsWithoutValues3(LONG, LONG, LONG) { return E_NOTIMPL; }

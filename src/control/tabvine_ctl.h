@@ -228,6 +228,10 @@ class CTabvineCtl final : public ComObjectBase,
 
   // Hides the grid rows whose Row is not visible (row_hiding.cpp); raises what the grid raises.
   void HideInvisibleRows();
+  // The outline pass of HideRowsWithoutValues and HideRowsWithoutValues3: state 0 shows every
+  // row again, any other state sets the visible flags by the displayed values; then the
+  // outline is collapsed to level 0.
+  void MarkRowsAlongTheOutline(LONG state, LONG startcol, LONG endcol, bool keepSubtotals);
 
   static HRESULT HandOutDispatch(IUnknown* control, IDispatch** value);
 
