@@ -32,6 +32,8 @@ HRESULT CTabvineCtl::SetReadOnly(LONG state, LONG r1, LONG c1, LONG r2, LONG c2)
   return AtMethodBoundary([&] {
     const GridSpan rows = SpanOf(r1, r2, numColHeaders_, numRows_);
     const GridSpan cols = SpanOf(c1, c2, numRowHeaders_, numColumns_);
+    // Without a column the rows reach no position, however many there are.
+    if (cols.first > cols.last) return S_OK;
     try {
       for (int64_t r = rows.first; r <= rows.last; ++r)
         for (int64_t c = cols.first; c <= cols.last; ++c) {

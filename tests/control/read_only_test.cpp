@@ -103,6 +103,12 @@ TEST_F(ReadOnlyTest, ARangeRunningOutOfTheStoreFailsWhereItLeavesIt) {
   EXPECT_EQ(ReadOnlyCells(), "");
 }
 
+TEST_F(ReadOnlyTest, AllRowsOfNoColumnEndAtOnce) {
+  EXPECT_EQ(control_->SetReadOnly(1, 1, 3, INT32_MAX, 1), S_OK);
+  EXPECT_EQ(control_->SetReadOnly(1, INT32_MIN, 3, INT32_MAX, 2), S_OK);
+  EXPECT_EQ(ReadOnlyCells(), "");
+}
+
 TEST_F(ReadOnlyTest, TheUserCannotEditAReadOnlyCell) {
   ASSERT_EQ(control_->SetReadOnly(1, 1, 1, -1, -1), S_OK);
   EXPECT_FALSE(control_.User().TypeIntoCell(1, 1, u"99"));

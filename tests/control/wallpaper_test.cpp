@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "control/wallpaper_picture.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/ole/picture.h"
 #include "support/capture.h"
@@ -169,6 +171,30 @@ TEST_F(WallpaperTest, TheGridsAnswersToThePictureCallsAreNotLookedAt) {
   EXPECT_EQ(SetWallpaper((folder_.Path() / "a.bmp").string(), 9), S_OK);
   control_.Grid()->ClearFaults();
   EXPECT_EQ(GridAlignment(), 9);
+}
+
+TEST(WallpaperCandidates, TheFolderAboveTheModulesTakesEitherSeparator) {
+  struct Case {
+    const char* moduleCandidate;
+    const char* path;
+    const char* above;  // "" for none
+  };
+  const Case cases[] = {
+      {"/opt/app/lib/pic.bmp", "pic.bmp", "/opt/app/pic.bmp"},
+      {"C:\\App\\Bin\\pic.bmp", "pic.bmp", "C:\\App\\pic.bmp"},
+      {"/opt/app\\lib/pic.bmp", "pic.bmp", "/opt/app\\pic.bmp"},
+      // A path with a folder of its own names the module's folder again.
+      {"/opt/app/lib/art/pic.bmp", "art/pic.bmp", "/opt/app/lib/art/pic.bmp"},
+      {"/pic.bmp", "pic.bmp", ""},
+      {"pic.bmp", "pic.bmp", ""},
+  };
+  for (const Case& test : cases) {
+    const std::optional<std::string> above = WallpaperPicture::ParentFolderCandidate(test.moduleCandidate, test.path);
+    EXPECT_EQ(above.value_or(""), test.above) << test.moduleCandidate;
+  }
+  const std::string longPath(510, 'p');
+  EXPECT_FALSE(WallpaperPicture::ParentFolderCandidate("/a/b/" + longPath, longPath));
+  EXPECT_FALSE(WallpaperPicture::ModuleFolderCandidate(longPath));
 }
 
 TEST(WallpaperWithoutGrid, ACaughtComErrorFailsAndWritesItsTexts) {
