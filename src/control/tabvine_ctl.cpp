@@ -393,7 +393,4 @@ HRESULT CTabvineCtl::get_TheGrid(IDispatch** value) { return HandOutDispatch(gri
 
 HRESULT CTabvineCtl::get_ThePrinter(IDispatch** value) { return HandOutDispatch(printerObject_.get(), value); }
 
-// ---------------------------------------------------------------------------------------------
-// ITabvine members that are not built yet
-
 HRESULT CTabvineCtl::SetContent(BSTR* sXML) { return LoadContent(sXML); }
