@@ -230,6 +230,17 @@ TEST_F(CsvImport, ALineTooLongEndsTheImportKeepingTheCellsBefore) {
   EXPECT_EQ(control.Stored(2, kNumericCol), "number 20");
 }
 
+// A grid the host made larger than the workpaper has rows the cell store does not cover.
+TEST_F(CsvImport, AnInsertionBeyondTheCellStoreEndsTheImportWithoutARedisplay) {
+  LoadedControl control;
+  ASSERT_EQ(Hr(control->put_NumRows(40)), Hr(S_OK));
+  const LONG lastStoreRow = control.Object().Cells().RowCapacity() - 1;
+  EXPECT_EQ(Hr(Import(control, PutFile("6\n7\n"), true, lastStoreRow, kNumericCol)), Hr(E_FAIL));
+  EXPECT_EQ(ErrorDescription(), "no error information");
+  EXPECT_EQ(control.Stored(lastStoreRow, kNumericCol), "number 6 dirty");
+  EXPECT_EQ(control.Text(lastStoreRow, kNumericCol), "");
+}
+
 // Every number written by an export of the whole grid comes back into its own cell.
 TEST_F(CsvImport, AnExportReadBackWithOverRestoresEveryNumber) {
   constexpr std::u16string_view kNumbers =
