@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/com/fast_paths.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
 
@@ -37,7 +38,8 @@ struct ShortDecimal {
   int scale;
 };
 
-bool IsPointDecimal() { return CurrentNumberLocale().decimal == u'.'; }
+// Whether the short road may be taken: the fast paths are on and "." is the decimal separator.
+bool ShortRoadOpen() { return kFastPaths && CurrentNumberLocale().decimal == u'.'; }
 
 // True when value is the double nearest to a non-zero decimal of at most 15 significant
 // digits and at most 15 decimals, and "." is the decimal separator: what IsShortDecimal
@@ -45,7 +47,7 @@ bool IsPointDecimal() { return CurrentNumberLocale().decimal == u'.'; }
 // only at scale 0.
 bool FindShortDecimal(double value, ShortDecimal& out) {
   const double magnitude = std::fabs(value);
-  if (!MayBeShort(magnitude) || !IsPointDecimal()) return false;
+  if (!MayBeShort(magnitude) || !ShortRoadOpen()) return false;
   // Each product is below 10^16, the one before it below 10^15.
   for (int scale = 0; scale <= kMaxShortScale; ++scale) {
     const double digits = ShortCandidate(magnitude, scale);
@@ -145,7 +147,7 @@ std::string NarrowNumberText(double value) {
 
 double NumberTextReading(double value) { return NumberTextReader().Reading(value); }
 
-NumberTextReader::NumberTextReader() : pointDecimal_(IsPointDecimal()) {}
+NumberTextReader::NumberTextReader() : shortRoad_(ShortRoadOpen()) {}
 
 double NumberTextReader::PlainReading(double value) {
   char text[kNumberTextCapacity];
@@ -153,6 +155,7 @@ double NumberTextReader::PlainReading(double value) {
 }
 
 double ReadNarrowNumberText(std::string_view text) {
+  if (!kFastPaths) return CrtStrtod(text);
   const bool negative = !text.empty() && text[0] == '-';
   uint64_t digits = 0;
   int count = 0;

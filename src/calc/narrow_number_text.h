@@ -29,15 +29,17 @@ class NumberTextReader {
  public:
   NumberTextReader();
   double Reading(double value) const {
-    if (value == 0.0) return 0.0;  // "0" for either sign
-    if (pointDecimal_ && IsShortDecimal(value)) return value;
+    if (shortRoad_) {
+      if (value == 0.0) return 0.0;  // "0" for either sign
+      if (IsShortDecimal(value)) return value;
+    }
     return PlainReading(value);
   }
 
  private:
   static double PlainReading(double value);
 
-  bool pointDecimal_;  // whether "." is the decimal separator, which the short road needs
+  bool shortRoad_;  // the fast paths are on and "." is the decimal separator, as the short road needs
 };
 
 // CrtStrtod(text). A text that is only a number of at most 15 digits ("007", "-12.5") is read

@@ -5,6 +5,7 @@
 #include "model/key_constants.h"
 #include "model/number_text_cache.h"
 #include "model/workpaper.h"
+#include "platform/com/fast_paths.h"
 
 namespace {
 
@@ -28,17 +29,20 @@ void Workpaper::Recalculate(LONG gridRow) {
   }
 
   // Results and number texts are shared within this redisplay only: the next one evaluates and
-  // writes everything again.
+  // writes everything again. With the fast paths off nothing is shared.
   FormulaResultCache cache(cells_);
+  auto display = [&](Cell& cell, NumberTextCache& texts) {
+    cell.Display(grid, kFastPaths ? &cache : nullptr, kFastPaths ? &texts : nullptr);
+  };
   if (gridRow == kAllRows) {
     NumberTextCache texts(static_cast<size_t>(cells_.SlotCount()));
-    for (Cell& cell : cells_) cell.Display(grid, &cache, &texts);
+    for (Cell& cell : cells_) display(cell, texts);
     return;
   }
   if (!cells_.Contains(gridRow, 0)) return;
   NumberTextCache texts(static_cast<size_t>(cells_.Stride()));
   for (LONG col = 0; col < cells_.Stride(); ++col) {
     const CellStore::iterator it = cells_.find(gridRow, col);
-    if (it != cells_.end()) it->Display(grid, &cache, &texts);
+    if (it != cells_.end()) display(*it, texts);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "calc/evaluation_scope.h"
 #include "model/number_text_cache.h"
+#include "platform/com/fast_paths.h"
 #include "support/display_fixture.h"
 #include "support/locale_override.h"
 
@@ -332,6 +333,8 @@ TEST(SharedNumberTexts, EqualKeysShareOneTextInTheGrid) {
   for (LONG r = 0; r < 2; ++r) {
     for (LONG c = 0; c < 3; ++c) EXPECT_EQ(paper.Shown(*cells[r][c]), expected[r][c]) << r << "," << c;
   }
+  // The sharing is the fast path's own: the plain road makes a text for every cell.
+  if (!kFastPaths) return;
   EXPECT_EQ(raw(0, 0), raw(0, 1));
   EXPECT_EQ(raw(0, 0), raw(1, 0));
   EXPECT_NE(raw(0, 0), raw(0, 2));

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/fast_paths.h"
 #include "platform/com/hresult.h"
 
 class GridCallFaults final {
@@ -49,7 +50,7 @@ class GridCallFaults final {
 
   long& CallsOf(std::string_view operation) {
     Recent& recent = recent_[reinterpret_cast<uintptr_t>(operation.data()) / 8 % recent_.size()];
-    return recent.where == operation.data() ? *recent.calls : Remember(recent, operation);
+    return kFastPaths && recent.where == operation.data() ? *recent.calls : Remember(recent, operation);
   }
   long& Remember(Recent& recent, std::string_view operation);
   void Strike(std::string_view operation);

@@ -1,10 +1,12 @@
 // Freed blocks of one size kept for reuse: the platform's readers make and drop small objects
 // (BSTRs, node objects) by the hundred thousand, and a block taken from the list costs far less
 // than one from the heap. The list is bounded, so memory a burst freed goes back to the heap.
-// Off under AddressSanitizer, which must see every use of a freed block.
+// Off under AddressSanitizer, which must see every use of a freed block, and with the fast paths.
 #pragma once
 
 #include <new>
+
+#include "platform/com/fast_paths.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kReuseFreedBlocks = false;
@@ -12,10 +14,10 @@ inline constexpr bool kReuseFreedBlocks = false;
 #if __has_feature(address_sanitizer)
 inline constexpr bool kReuseFreedBlocks = false;
 #else
-inline constexpr bool kReuseFreedBlocks = true;
+inline constexpr bool kReuseFreedBlocks = kFastPaths;
 #endif
 #else
-inline constexpr bool kReuseFreedBlocks = true;
+inline constexpr bool kReuseFreedBlocks = kFastPaths;
 #endif
 
 // At most kBound blocks are kept.

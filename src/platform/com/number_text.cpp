@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/com/fast_paths.h"
+
 namespace {
 
 constinit NumberLocale currentLocale{};
@@ -206,8 +208,8 @@ bool ReadsPlainTexts(const NumberLocale& locale) {
   return locale.currency.empty() || (!IsDigit(locale.currency[0]) && locale.currency[0] != decimal);
 }
 
-// ReadsPlainTexts(currentLocale), kept with it.
-constinit bool readsPlainTexts = true;
+// ReadsPlainTexts(currentLocale), kept with it; never with the fast paths off.
+constinit bool readsPlainTexts = kFastPaths;
 
 // Most texts are plain: digits and at most one decimal separator ("42", "1234.25", ".5"). With
 // at most 15 digits, the digits as a whole number and the power of ten below them are both
@@ -297,7 +299,7 @@ void SetNumberLocale(const NumberLocale& locale) {
   currency = locale.currency;
   currentLocale = locale;
   currentLocale.currency = currency;
-  readsPlainTexts = ReadsPlainTexts(currentLocale);
+  readsPlainTexts = kFastPaths && ReadsPlainTexts(currentLocale);
 }
 
 HRESULT VarR8FromStr(std::u16string_view text, double* out) {

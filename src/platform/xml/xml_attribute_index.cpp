@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/com/fast_paths.h"
 #include "platform/xml/xml_utf.h"
 
 namespace {
@@ -24,6 +25,13 @@ bool TreeNameIs(const char* treeName, std::u16string_view ascii) {
 
 void AttributeIndex::Note(pugi::xml_node element) {
   generation_ = changes_;
+  if (!kFastPaths) {
+    // Noted as too large to note: every lookup goes to the tree.
+    count_ = 0;
+    firsts_ = {~uint64_t{0}, ~uint64_t{0}};
+    overflowing_ = true;
+    return;
+  }
   // Counted and marked in locals: the tree's calls in between would make every member be read
   // and written again.
   int count = 0;
