@@ -199,7 +199,7 @@ TEST(FormulaEvaluator, ArgumentsLongerThan1023CharactersAreErrors) {
   EXPECT_EQ(model.Evaluate(u"CELL(" + std::u16string(1021, u'0') + u",0)"), u"10");
 }
 
-TEST(FormulaEvaluator, ReferencedCellsGiveFormulaThenNumberThenCalculatedValue) {
+TEST(FormulaEvaluator, ReferencedCellsGiveFormulaThenNumberThenCalcValue) {
   WorkedModel model(0);
   TestWorkpaper& paper = model.Paper();
   Cell& both = *paper.FindCellByGXLoc(0, 2);

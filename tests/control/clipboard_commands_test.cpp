@@ -36,7 +36,8 @@ const CopyCase kCopies[] = {
 
 class CopyTest : public ClipboardTest, public testing::WithParamInterface<CopyCase> {};
 
-TEST_P(CopyTest, PutsTheBlocksTextOnTheClipboard) {
+// Puts the block's text on the clipboard.
+TEST_P(CopyTest, PutsTheBlocksText) {
   const CopyCase& copy = GetParam();
   PutClipboardText("before");
   if (copy.hiddenCol) HideColumn(copy.hiddenCol);
@@ -128,7 +129,8 @@ const CutCase kCuts[] = {
 
 class CutTest : public ClipboardTest, public testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutTest, CopiesThenClearsTheWritableShownCells) {
+// Copies the block, then clears its writable shown cells.
+TEST_P(CutTest, Clears) {
   const CutCase& cut = GetParam();
   if (cut.hiddenCol) HideColumn(cut.hiddenCol);
   EXPECT_EQ(Hr(control_->CutCell(cut.row1, cut.col1, cut.row2, cut.col2)), Hr(S_OK));
@@ -256,7 +258,8 @@ const PasteCase kPastes[] = {
 
 class PasteTest : public ClipboardTest, public testing::WithParamInterface<PasteCase> {};
 
-TEST_P(PasteTest, PutsEachFieldIntoItsCell) {
+// Puts each field of the clipboard's text into its cell.
+TEST_P(PasteTest, Puts) {
   const PasteCase& paste = GetParam();
   if (paste.text) PutClipboardText(paste.text);
   if (paste.hiddenCol) HideColumn(paste.hiddenCol);
@@ -394,7 +397,8 @@ const AutoFillCase kAutoFills[] = {
 
 class AutoFillTest : public ClipboardTest, public testing::WithParamInterface<AutoFillCase> {};
 
-TEST_P(AutoFillTest, FillsTheRowWithTheSourcesValue) {
+// Fills the row with the source cell's value.
+TEST_P(AutoFillTest, FillsTheRow) {
   const AutoFillCase& fill = GetParam();
   EXPECT_EQ(Hr(control_.Object().AutoFillRow(fill.row, fill.col)), Hr(S_OK));
   ExpectCells(fill.cells);

@@ -152,7 +152,7 @@ TEST_P(ControlSetUpFailure, KeepsWhatCameBeforeTheFailedCall) {
 }
 
 // Each start-up setting in turn; the counts follow below.
-INSTANTIATE_TEST_SUITE_P(EachStartupSetting, ControlSetUpFailure, testing::Range<size_t>(0, 8));
+INSTANTIATE_TEST_SUITE_P(Settings, ControlSetUpFailure, testing::Range<size_t>(0, 8));
 
 // The two counts are put through the control's own interface, each on its own: a failed row
 // count leaves the grid's rows and the member as they were and still sets the columns.
@@ -237,7 +237,7 @@ HRESULT FailCreation(IUnknown*, REFIID, void** object) {
   return E_OUTOFMEMORY;
 }
 
-TEST(ControlActivation, PrinterThatCannotBeCreatedEndsTheSetUpAfterTheGrid) {
+TEST(ControlActivation, AnUncreatablePrinterEndsTheSetUpAfterTheGrid) {
   ClassOverride noPrinter(CLSID_PrinterControl, &FailCreation, &RegisterPrinterClass);
   MessageBoxCapture boxes;
   DebugOutputCapture debug;
@@ -269,7 +269,7 @@ TEST(ControlActivation, ConnectsTheGridEventsOnlyOnceTheDialogExists) {
   SetMessageBoxSink(std::move(previous));
 }
 
-TEST(ControlActivation, DeactivationDisconnectsTheGridAndDestroysTheDialog) {
+TEST(ControlActivation, DeactivationDisconnectsTheGridDestroysTheDialog) {
   ActivatedControl control;
   HWND dialog = control.Window();
   ComPtr<GridControl> grid(control.Grid());
@@ -306,7 +306,7 @@ TEST(ControlActivation, RefusesAParentThatIsNoWindow) {
   EXPECT_EQ(Hr{control.As<IOleWindow>()->GetWindow(&window)}, Hr{E_FAIL});
 }
 
-TEST(ControlActivation, ReleasingAnActiveControlLeavesNoWindowOrSinkBehind) {
+TEST(ControlActivation, ReleasingAnActiveControlLeavesNoWindowOrSink) {
   const long windowsBefore = LiveWindowCount();
   const RECT rect{0, 0, 800, 600};
   HWND host = CreateStandInWindow(nullptr, rect, nullptr);

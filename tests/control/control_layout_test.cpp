@@ -24,7 +24,7 @@ TEST(ControlLayout, GridFillsTheClientAreaAtTheFirstLayout) {
   EXPECT_FALSE(LastMoveRepainted(control.PrinterWindow()));
 }
 
-TEST(ControlLayout, PersistedPrintPreviewModeGivesThePrinterTheClientArea) {
+TEST(ControlLayout, PersistedPreviewModeGivesThePrinterTheClientArea) {
   PersistedValues values;
   values.printPreviewMode = VARIANT_TRUE;
   ComPtr<IPropertyBag> bag = MakePropertyBag(values);

@@ -173,7 +173,7 @@ TEST(ControlObject, RefusesAggregationForAnyInterfaceButIUnknown) {
   EXPECT_EQ(object, nullptr);
 }
 
-TEST(ControlObject, IsSafeForPersistedDataOnlyThroughItsPersistenceInterfaces) {
+TEST(ControlObject, SafeForPersistedDataOnlyThroughPersistence) {
   ComPtr<ITabvine> control = CreateControl();
   ASSERT_TRUE(control);
   ComPtr<IObjectSafety> safety = control.As<IObjectSafety>();

@@ -61,7 +61,7 @@ HRESULT CarryByPropertyBag(ITabvine* from, ITabvine* to) {
 
 class ControlPersistence : public testing::TestWithParam<PersistenceForm> {};
 
-TEST_P(ControlPersistence, CarriesEveryPropertyToAnotherControl) {
+TEST_P(ControlPersistence, CarriesEveryProperty) {
   const PersistedValues values{1234, 5678, 12, 34, VARIANT_FALSE, VARIANT_TRUE};
   ComPtr<ITabvine> first = ControlLoadedFrom(values);
   ComPtr<ITabvine> second = CreateControl();
@@ -76,7 +76,7 @@ TEST_P(ControlPersistence, CarriesEveryPropertyToAnotherControl) {
   EXPECT_EQ(ControlObject(second.get()).GetNumColumns(), 34);
 }
 
-TEST_P(ControlPersistence, CarriesTheDefaultsOfANewControl) {
+TEST_P(ControlPersistence, CarriesANewControlsDefaults) {
   ComPtr<ITabvine> first = CreateControl();
   ComPtr<ITabvine> second = ControlLoadedFrom({1, 2, 3, 4, VARIANT_FALSE, VARIANT_TRUE});
   ASSERT_TRUE(first && second);

@@ -114,7 +114,7 @@ void PrintTo(const RefusedCall& c, std::ostream* out) { *out << c.what; }
 
 class DispatchRefusal : public testing::TestWithParam<RefusedCall> {};
 
-TEST_P(DispatchRefusal, AnswersItsCodeAndCallsNothing) {
+TEST_P(DispatchRefusal, AnswersCodeOnly) {
   const RefusedCall& c = GetParam();
   RecordingTabvine target;
   CallArguments call(c.args, c.named);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCall{"too many arguments", 1, kGet, {1}, {}, DISP_E_BADPARAMCOUNT, {}},
         RefusedCall{"put without its value", 1, DISPATCH_PROPERTYPUT, {}, {}, DISP_E_BADPARAMCOUNT, {}},
         RefusedCall{"text that is no number", 15, DISPATCH_METHOD, {1, u"x", 3, 4}, {}, DISP_E_TYPEMISMATCH, 2},
-        RefusedCall{"first argument of an indexed get", 12, kGet, {u"abc", 1, 2}, {}, DISP_E_TYPEMISMATCH, 2},
+        RefusedCall{"text as the first index", 12, kGet, {u"abc", 1, 2}, {}, DISP_E_TYPEMISMATCH, 2},
         RefusedCall{"number out of range", 17, DISPATCH_METHOD, {1e20, 1}, {}, DISP_E_TYPEMISMATCH, 1},
         RefusedCall{"null value", 1, DISPATCH_PROPERTYPUT, {variant_t::Null()}, kValueNamed, DISP_E_TYPEMISMATCH, 0},
         RefusedCall{"empty text to a number", 25, DISPATCH_PROPERTYPUT, {u""}, kValueNamed, DISP_E_TYPEMISMATCH, 0},
@@ -292,7 +292,7 @@ TEST_F(DispatchFailure, TurnsTheMembersErrorInformationIntoAnException) {
   SysFreeString(exception.bstrDescription);
 }
 
-TEST_F(DispatchFailure, LeavesTheErrorInformationWithoutAPlaceForTheException) {
+TEST_F(DispatchFailure, LeavesErrorInformationWhenNoExceptionPlaceIsGiven) {
   target.leavesErrorInfo = true;
   EXPECT_EQ(Hr{InvokeFailingGet(nullptr)}, Hr{HRESULT_ALL_ONES});
   ErrorInfoRecord record;

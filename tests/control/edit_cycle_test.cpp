@@ -44,22 +44,19 @@ void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 const EditCase kEdits[] = {
     {"InvalidNumberIsPutBack", 1, kNumericCol, false, u"abc", "number 10", "10.00 ",
      "OnAfterEdit(0, 0, \"10.00 \", \"\")"},
-    {"NumberIsRoundedToTheDecimals", 1, kNumericCol, false, u"12.346", "number 12.35 dirty", "12.35 ",
+    {"NumberRoundedToDecimals", 1, kNumericCol, false, u"12.346", "number 12.35 dirty", "12.35 ",
      "OnAfterEdit(0, 0, \"10.00 \", \"12.346\")"},
     {"NumberTooLargeIsPutBack", 2, kNumericCol, false, u"2000000000000000", "number 20", "20.00 ",
      "OnAfterEdit(1, 0, \"20.00 \", \"\")"},
     {"EmptiedNumericIsCleared", 1, kNumericCol, false, u"", "dirty", "", "OnAfterEdit(0, 0, \"10.00 \", \"\")"},
-    {"CalcTypedWithItsOwnValueMakesNoOverride", 1, kCalcCol, false, u"5", "calc 5", "5.00 ",
-     "OnAfterEdit(0, 1, \"5.00 \", \"5\")"},
-    {"CalcOwnValueIsComparedAfterRounding", 1, kCalcCol, false, u"5.001", "calc 5", "5.00 ",
-     "OnAfterEdit(0, 1, \"5.00 \", \"5.001\")"},
-    {"CalcTypedWithAnotherValueShowsTheCalculatedValueAgain", 1, kCalcCol, false, u"7", "calc 5", "5.00 ",
-     "OnAfterEdit(0, 1, \"5.00 \", \"7\")"},
+    {"CalcOwnValueIsNoOverride", 1, kCalcCol, false, u"5", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"5\")"},
+    {"CalcRoundedOwnValue", 1, kCalcCol, false, u"5.001", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"5.001\")"},
+    {"CalcOtherValueReverts", 1, kCalcCol, false, u"7", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"7\")"},
     // A fresh Calc cell without any value stores nothing; the grid keeps what was typed.
-    {"CalcWithoutValueStoresNothing", 2, kCalcCol, false, u"3", "nothing", "3", "OnAfterEdit(1, 1, \"\", \"3\")"},
+    {"FreshCalcStoresNothing", 2, kCalcCol, false, u"3", "nothing", "3", "OnAfterEdit(1, 1, \"\", \"3\")"},
     {"InvalidCalcTextIsPutBack", 1, kCalcCol, false, u"x", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"\")"},
     {"Text", 1, kTextCol, false, u"bye", "text \"bye\" dirty", "bye", "OnAfterEdit(0, 2, \"hello\", \"bye\")"},
-    {"EnumIntoACellNotStoredYet", 2, kEnumCol, false, u"Closed", "enum \"Closed\" dirty", "Closed",
+    {"EnumIntoAnUnstoredCell", 2, kEnumCol, false, u"Closed", "enum \"Closed\" dirty", "Closed",
      "OnAfterEdit(1, 3, \"\", \"Closed\")"},
     {"EnumTakesTheShownText", 1, kEnumCol, false, u"Closed", "enum \"Closed\" dirty", "Closed",
      "OnAfterEdit(0, 3, \"Open\", \"Closed\")"},
@@ -67,13 +64,12 @@ const EditCase kEdits[] = {
      "OnAfterEdit(0, 4, \"01/31/2027\", \"02/29/2028\")"},
     {"InvalidDateIsPutBack", 1, kDateCol, false, u"02/30/2028", "date \"01/31/2027\"", "01/31/2027",
      "OnAfterEdit(0, 4, \"01/31/2027\", \"\")"},
-    {"CheckBoxUntickedStoresZero", 1, kCheckCol, true, u"", "check \"0\" dirty", " [check 2]",
+    {"CheckUntickedStoresZero", 1, kCheckCol, true, u"", "check \"0\" dirty", " [check 2]",
      "OnAfterEdit(0, 5, \"\", \"\")"},
-    {"CheckBoxTickedStoresOne", 4, kCheckCol, true, u"", "check \"1\" dirty", " [check 1]",
+    {"CheckTickedStoresOne", 4, kCheckCol, true, u"", "check \"1\" dirty", " [check 1]",
      "OnAfterEdit(3, 5, \"\", \"\")"},
     // Without a check state the check value becomes empty; no text is written for a check box.
-    {"CheckBoxWithoutStateStoresEmpty", 2, kCheckCol, false, u"x", "check \"\" dirty", "x",
-     "OnAfterEdit(1, 5, \"\", \"x\")"},
+    {"CheckWithoutStateIsEmpty", 2, kCheckCol, false, u"x", "check \"\" dirty", "x", "OnAfterEdit(1, 5, \"\", \"x\")"},
 };
 
 class EditCycleTest : public testing::TestWithParam<EditCase> {
@@ -87,7 +83,7 @@ class EditCycleTest : public testing::TestWithParam<EditCase> {
   LoadedControl control_;
 };
 
-TEST_P(EditCycleTest, StoresShowsAndReportsTheEdit) {
+TEST_P(EditCycleTest, StoresShowsAndReports) {
   const EditCase& edit = GetParam();
   EventRecorder recorder(control_.Interface());
   if (edit.toggle)
@@ -159,7 +155,7 @@ TEST_F(EditKeysTest, DeleteClearsTheSelectionAndReportsItsLastCell) {
   EXPECT_EQ(recorder.Events(), std::vector<std::string>{"OnAfterEdit(1, 2, \"world\", \"\")"});
 }
 
-TEST_F(EditKeysTest, DeleteNamesTheSelectionCornerEvenWhenThatCellIsSkipped) {
+TEST_F(EditKeysTest, DeleteNamesTheSelectionCornerEvenIfThatCellIsSkipped) {
   control_.User().SelectRange(2, kNumericCol, kLockedRow, kNumericCol);
   EventRecorder recorder(control_.Interface());
   control_.User().PressKey(VK_DELETE);
@@ -168,7 +164,7 @@ TEST_F(EditKeysTest, DeleteNamesTheSelectionCornerEvenWhenThatCellIsSkipped) {
   EXPECT_EQ(recorder.Events(), std::vector<std::string>{"OnAfterEdit(2, 0, \"20.00 \", \"\")"});
 }
 
-TEST_F(EditKeysTest, DeleteOfCellsShowingNothingFiresNothingAndRedisplaysNothing) {
+TEST_F(EditKeysTest, DeleteOfBlankCellsFiresAndRedisplaysNothing) {
   control_.User().SelectRange(4, kTextCol, 4, kCheckCol);
   EventRecorder recorder(control_.Interface());
   const LONG before = RedisplayCalls();
@@ -291,7 +287,7 @@ TEST_F(EditCycleDetailTest, AFailingStartEditDoesNotLeaveTheControlBusy) {
 }
 
 // A grid made larger by the host than the model has cells that cannot be stored.
-TEST_F(EditCycleDetailTest, AnEditOutsideTheModelIsNotStoredAndTheNextEditWorks) {
+TEST_F(EditCycleDetailTest, AnEditOutsideTheModelIsNotStoredNextOneWorks) {
   ASSERT_EQ(control_->put_NumRows(20), S_OK);
   EventRecorder recorder(control_.Interface());
   control_.User().TypeIntoCell(18, kNumericCol, u"1", kTabKey);

@@ -58,7 +58,7 @@ const FiringCase kFiringCases[] = {
 
 class FiringCaseTest : public EventsFiringTest, public testing::WithParamInterface<FiringCase> {};
 
-TEST_P(FiringCaseTest, DeliversTheDispidAndTheArgumentsInDeclaredOrder) {
+TEST_P(FiringCaseTest, DispidAndArgumentsInOrder) {
   EventRecorder recorder(control_.get());
   GetParam().fire(Control());
   ASSERT_EQ(recorder.Calls().size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(EventsFiringTest, AFailingSinkDoesNotKeepTheNextFromTheEvent) {
   EXPECT_EQ(DescribeEvent(next->calls[0]), "OnAfterEdit(0, 0, \"a\", \"b\")");
 }
 
-TEST_F(EventsFiringTest, ASinkDisconnectedDuringAnEventIsNotCalledAfterwards) {
+TEST_F(EventsFiringTest, ASinkDisconnectedInAnEventIsNotCalledAgain) {
   auto first = NewSink(), second = NewSink(), late = NewSink();
   Advise(first);
   const DWORD secondCookie = Advise(second);

@@ -35,7 +35,7 @@ void PrintTo(const ActivationCase& c, std::ostream* out) { *out << "row " << c.r
 
 class ActivateCellTest : public GridEventsTest, public testing::WithParamInterface<ActivationCase> {};
 
-TEST_P(ActivateCellTest, ReportsTheCalculatedValueAndTheNumberOfTheNewCurrentCell) {
+TEST_P(ActivateCellTest, ReportsCalcValueAndNumberOfTheNewCell) {
   control_.User().SelectCell(GetParam().row, GetParam().col);
   EXPECT_EQ(recorder_.Events(), std::vector<std::string>{GetParam().activated});
 }
@@ -104,7 +104,7 @@ constexpr std::u16string_view kOutline =
   <Rows><R N="0" SP="1"/><R N="1" L="1"/><R N="2" L="1" V="0"/></Rows>
   <Cells><CL R="0" C="0" V="100"/><CL R="1" C="0" V="60"/><CL R="2" C="0" V="40"/></Cells></G>)";
 
-TEST(OutlineEventsTest, ExpandingRedisplaysTheRowAndHidesRowsThatAreNotVisible) {
+TEST(OutlineEventsTest, ExpandingRedisplaysTheRowAndHidesInvisibleRows) {
   LoadedControl control(kOutline);
   GridControl& grid = *control.Grid();
   ASSERT_EQ(control.Text(1, 1), "100 ");
@@ -137,7 +137,7 @@ TEST(OutlineEventsTest, ACollapseWhileBusyIsStillReported) {
   EXPECT_EQ(grid.GetGridCellText(1, 0), u"kept");
 }
 
-TEST(DrawCellEventsTest, StoredCellsDrawTheirDecorationAndEveryCellIsDone) {
+TEST(DrawCellEventsTest, StoredCellsDrawTheirDecorationEveryCellIsDone) {
   LoadedControl control(
       uR"(<G NC="2" NR="2"><O/><Cols><C N="0" D="Text"/><C N="1" D="Text"/></Cols>
     <Rows><R N="0"/><R N="1"/></Rows>
@@ -197,7 +197,7 @@ class GridEventDecodingTest : public GridEventsTest {
   }
 };
 
-TEST_F(GridEventDecodingTest, ArgumentsAreReadLastFirstAndOutArgumentsWrittenThroughTheReference) {
+TEST_F(GridEventDecodingTest, LastArgumentFirstOutArgumentsByReference) {
   VARIANT_BOOL cancel = VARIANT_FALSE;
   EXPECT_EQ(Hr(Raise(GridEventBeforeEdit, {BoolRef(&cancel), Long(kNumericCol), Long(kLockedRow)})), Hr(S_OK));
   EXPECT_EQ(cancel, VARIANT_TRUE);
@@ -242,7 +242,7 @@ class BusyControlTest : public testing::Test {
   EventRecorder recorder_;
 };
 
-TEST_F(BusyControlTest, WhileBusyTheHandlersLeaveTheCellAndTheCancelFlagAlone) {
+TEST_F(BusyControlTest, WhileBusyHandlersLeaveTheCellAndCancelFlagAlone) {
   ASSERT_NE(Control().IsBusy(), 0);
   VARIANT_BOOL cancel = VARIANT_TRUE;
   EXPECT_EQ(Hr(RaiseGridEvent(Control(), GridEventBeforeEdit, {BoolRef(&cancel), Long(0), Long(0)})), Hr(S_OK));

@@ -111,7 +111,7 @@ class PrintedPages : public testing::Test {
   ScopedEnvironment noQueue_;
 };
 
-TEST_F(PrintedPages, ExampleWorkpaperPrintsWithIndentedLabelsHeaderAndFooter) {
+TEST_F(PrintedPages, TheExampleHasIndentedLabelsHeaderAndFooter) {
   LoadedControl control(Utf8ToUtf16(kExample));
   PutText(control.Interface(), &ITabvine::put_PrintHeader, u"Year-end review");
   PutText(control.Interface(), &ITabvine::put_PrintFooter, u"Prepared by the audit team");
@@ -139,7 +139,7 @@ TEST_F(PrintedPages, ExampleWorkpaperPrintsWithIndentedLabelsHeaderAndFooter) {
   EXPECT_EQ(PageSize(Printed()), "792 x 612");
 }
 
-TEST_F(PrintedPages, OrientationTurnsThePageAndSpreadsALargeWorkpaperDifferently) {
+TEST_F(PrintedPages, OrientationTurnsThePageAndRespreadsALargeWorkpaper) {
   LoadedControl control(LargeWorkpaper(1000));
   PutText(control.Interface(), &ITabvine::put_PrintDocName, u"Large");
   PutText(control.Interface(), &ITabvine::put_PrintHeader, u"Ledger");

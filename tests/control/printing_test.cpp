@@ -98,7 +98,7 @@ class PrintArrangement : public testing::Test {
   LoadedControl control_;
 };
 
-TEST_F(PrintArrangement, InitPrintIndentsLabelsByLevelAndEndPrintRestoresTheGrid) {
+TEST_F(PrintArrangement, InitPrintIndentsLabelsEndPrintRestoresTheGrid) {
   const GridLook before = LookOf(Grid());
   ASSERT_EQ(before.outlineSetting, 5);
   const std::vector<SHORT> levels = Levels();
@@ -144,7 +144,7 @@ TEST_F(PrintArrangement, GreyCellsSettingDecidesSettings8And9) {
   }
 }
 
-TEST_F(PrintArrangement, SecondInitPrintSavesThePrintingValuesAndIndentsAgain) {
+TEST_F(PrintArrangement, ASecondInitPrintSavesPrintingValuesIndentsAgain) {
   ASSERT_EQ(Hr(control_->InitPrint()), Hr(S_OK));
   Grid().PutGridOutlineSetting(5);  // a host that shows the outline again in between
   ASSERT_EQ(Hr(control_->InitPrint()), Hr(S_OK));
@@ -248,7 +248,7 @@ class PrintGridTest : public testing::Test {
   std::optional<PrinterDocument> printed_;
 };
 
-TEST_F(PrintGridTest, HandsThePrinterTheSettingsAndTheGridInPrintingArrangement) {
+TEST_F(PrintGridTest, HandsThePrinterTheSettingsAndTheArrangedGrid) {
   ASSERT_EQ(control_->put_PrintDocName(bstr_t(u"Review").raw()), S_OK);
   ASSERT_EQ(control_->put_PrintHeader(bstr_t(u"Head").raw()), S_OK);
   ASSERT_EQ(control_->put_PrintFooter(bstr_t(u"Foot").raw()), S_OK);
@@ -321,7 +321,7 @@ TEST_F(PrintGridTest, FailingGridCallEndsWithItsCode) {
   EXPECT_EQ(control_.Grid()->GetGridOutlineSetting(), 0);
 }
 
-TEST_F(PrintGridTest, PrintWorkpaperPassesTheDialogFlagAndTwoMissingArguments) {
+TEST_F(PrintGridTest, PrintWorkpaperPassesTheDialogFlagAndTwoMissing) {
   ASSERT_EQ(Hr(control_->PrintGrid()), Hr(S_OK));
   for (VARIANT_BOOL flag : {VARIANT_TRUE, VARIANT_FALSE, VARIANT_BOOL{5}}) {
     SCOPED_TRACE(flag);

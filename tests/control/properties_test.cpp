@@ -41,7 +41,7 @@ void PrintTo(const LongSetting& s, std::ostream* out) { *out << s.name; }
 
 class StoredSetting : public testing::TestWithParam<LongSetting> {};
 
-TEST_P(StoredSetting, StartsAtItsValueAndAnswersWhatWasPut) {
+TEST_P(StoredSetting, StartsAtItsValueKeepsAPut) {
   const LongSetting& s = GetParam();
   ActivatedControl control;
   ITabvine* tabvine = control.Interface();

@@ -65,7 +65,8 @@ const RangeCase kRanges[] = {
 
 class ReadOnlyRanges : public ReadOnlyTest, public testing::WithParamInterface<RangeCase> {};
 
-TEST_P(ReadOnlyRanges, SetsTheFlagOfExactlyTheCellsOfTheRange) {
+// Sets the read-only flag of exactly the cells of the range.
+TEST_P(ReadOnlyRanges, Flags) {
   const RangeCase& range = GetParam();
   EXPECT_EQ(control_->SetReadOnly(1, range.r1, range.c1, range.r2, range.c2), S_OK);
   EXPECT_EQ(ReadOnlyCells(), range.readOnly);
@@ -78,7 +79,7 @@ void PrintTo(const RangeCase& range, std::ostream* out) { *out << range.name; }
 INSTANTIATE_TEST_SUITE_P(Ranges, ReadOnlyRanges, testing::ValuesIn(kRanges),
                          [](const testing::TestParamInfo<RangeCase>& test) { return std::string(test.param.name); });
 
-TEST_F(ReadOnlyTest, AStoredCellKeepsItsValuesAndAnEmptyPositionGetsADefaultCell) {
+TEST_F(ReadOnlyTest, AStoredCellKeepsItsValuesAnEmptyOneGetsADefault) {
   ASSERT_EQ(control_.Stored(2, 2), "text \"note\"");
   ASSERT_EQ(control_.CellAt(3, 3), nullptr);
   EXPECT_EQ(control_->SetReadOnly(1, 2, 2, 3, 3), S_OK);

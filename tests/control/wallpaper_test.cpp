@@ -96,7 +96,7 @@ TEST_F(WallpaperTest, TheGridHoldsThePicturesOnlyReference) {
   EXPECT_EQ(picture->Release(), 2u);  // the grid's and this test's
 }
 
-TEST_F(WallpaperTest, AMissingFileOrOneThatIsNoPictureGivesANullPictureAndSucceeds) {
+TEST_F(WallpaperTest, AMissingOrNonPictureFileGivesNullAndSucceeds) {
   WriteFileBytes(folder_.Path() / "a.bmp", BitmapFileBytes(4, 4));
   WriteFileBytes(folder_.Path() / "notes.bmp", "BM but nothing more");
   ASSERT_EQ(SetWallpaper((folder_.Path() / "a.bmp").string()), S_OK);
@@ -123,7 +123,7 @@ TEST_F(WallpaperTest, ARelativePathIsFoundFromTheCurrentDirectoryFirst) {
   EXPECT_EQ(GridPicture(), "5x5");
 }
 
-TEST_F(WallpaperTest, APlainNameIsLookedForBesideTheModuleThenInTheFolderAboveIt) {
+TEST_F(WallpaperTest, APlainNameIsSoughtBesideTheModuleThenOneFolderUp) {
   const std::string besideModule = Plant(ModuleFolder(), BitmapFileBytes(6, 2));
   const std::string above = Plant(ModuleFolder().parent_path(), BitmapFileBytes(2, 6));
   WorkingFolder inFolder(folder_.Path());

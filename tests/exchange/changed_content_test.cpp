@@ -69,7 +69,7 @@ class ChangedContentDocument : public testing::Test {
   void SetUp() override { ModuleStart(); }
 };
 
-TEST_F(ChangedContentDocument, AppendChildElementAddsTheLastChildWithItsText) {
+TEST_F(ChangedContentDocument, AppendChildElementAddsALastChildWithText) {
   ComPtr<IXMLDOMDocument> document;
   ASSERT_EQ(CreateXmlDocument(&document), S_OK);
   XmlAppendChild(document.get(), XmlCreateElement(document.get(), u"P").get());
@@ -100,7 +100,7 @@ void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
 class ChangedContentValue : public ChangedContentDocument, public testing::WithParamInterface<ValueCase> {};
 
-TEST_P(ChangedContentValue, WritesTheTypeNameAndTheValueText) {
+TEST_P(ChangedContentValue, WritesTypeAndValue) {
   TestWorkpaper paper(3, 4);
   paper.AddPlainRows(3);
   paper.AddPlainColumns(4);
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ValueCase>& test) { return std::string(test.param.name); });
 
 // Objects, owners and column codes together, in the store's order.
-TEST_F(ChangedContentDocument, WritesObjectsOwnersAndColumnCodesInStoreOrder) {
+TEST_F(ChangedContentDocument, ObjectsOwnersAndColumnCodesInStoreOrder) {
   TestWorkpaper paper(3, 6);
   paper.AddRow(u"<R N=\"0\" O=\"Account\" M0=\"4711\" M1=\"Sales\" C2=\"1..3\" C5=\"3\"/>");
   paper.AddRow(u"<R N=\"1\" O=\"Fund\" M0=\"F1\" C1=\"*\" C4=\"4\"/>");
@@ -239,7 +239,7 @@ TEST_F(ChangedContentDocument, WritesObjectsOwnersAndColumnCodesInStoreOrder) {
             u"</Cells></G>");
 }
 
-TEST_F(ChangedContentDocument, ACellThatNamesAnObjectTakesNoCodeAndNoOwnerChild) {
+TEST_F(ChangedContentDocument, AnObjectCellTakesNoCodeAndNoOwnerChild) {
   TestWorkpaper paper(1, 2);
   paper.AddRow(u"<R N=\"0\" O=\"Account\" M0=\"4711\" C1=\"*\"/>");
   paper.AddColumn(u"<C N=\"0\"/>");
@@ -251,7 +251,7 @@ TEST_F(ChangedContentDocument, ACellThatNamesAnObjectTakesNoCodeAndNoOwnerChild)
             u"<G><Cells><CL R=\"0\" C=\"1\" D=\"Numeric\" V=\"3\" O=\"Review\" VM=\"\"/></Cells></G>");
 }
 
-TEST_F(ChangedContentDocument, ANewDocumentEveryTimeAndNothingInTheWorkpaperChanges) {
+TEST_F(ChangedContentDocument, ANewDocumentEachTimeTheWorkpaperUnchanged) {
   TestWorkpaper paper(1, 1);
   paper.AddPlainRows(1);
   paper.AddPlainColumns(1);
@@ -308,7 +308,7 @@ class ChangedContentOfAControl : public testing::Test {
   LoadedControl control_{kContent};
 };
 
-TEST_F(ChangedContentOfAControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearTheFlags) {
+TEST_F(ChangedContentOfAControl, TextOrEmptyGivesTheXmlAndClearsTheFlags) {
   for (LONG vartype : {VT_BSTR, VT_EMPTY}) {
     control_.Object().Cells().find(2, 2)->SetDirty(true);  // model (1, 1)
     control_.Object().Cells().find(2, 3)->SetDirty(true);  // model (1, 2)
@@ -322,7 +322,7 @@ TEST_F(ChangedContentOfAControl, TextAndEmptyVartypeHandOutTheXmlTextAndClearThe
   }
 }
 
-TEST_F(ChangedContentOfAControl, ObjectVartypesHandOutTheDocumentWithOneReference) {
+TEST_F(ChangedContentOfAControl, ObjectVartypesGiveADocumentOfOneReference) {
   for (LONG vartype : {VT_DISPATCH, VT_UNKNOWN}) {
     control_.Object().Cells().find(2, 2)->SetDirty(true);
     variant_t value;
@@ -338,7 +338,7 @@ TEST_F(ChangedContentOfAControl, ObjectVartypesHandOutTheDocumentWithOneReferenc
   }
 }
 
-TEST_F(ChangedContentOfAControl, AnotherVartypeHandsOutNothingButStillClearsTheFlags) {
+TEST_F(ChangedContentOfAControl, OtherVartypesGiveNothingButClearTheFlags) {
   variant_t value(7);
   ASSERT_EQ(Hr{control_->get_ChangedContent(3, &value)}, Hr{S_OK});
   EXPECT_EQ(value.vt, VT_I4);
@@ -371,7 +371,7 @@ TEST_F(ChangedContentOfAControl, ANullResultPointerChangesNothing) {
   EXPECT_EQ(DirtyCells(), (std::vector<std::pair<LONG, LONG>>{{1, 1}}));
 }
 
-TEST_F(ChangedContentOfAControl, AFailedCallKeepsTheResultTheFlagsAndExecutionTime) {
+TEST_F(ChangedContentOfAControl, FailureKeepsResultFlagsAndExecutionTime) {
   const LONG executionTime = control_.Object().GetExecutionTime();
   variant_t value(u"kept");
   SetCreationFailure(u"MSXML2.DOMDocument", E_OUTOFMEMORY);

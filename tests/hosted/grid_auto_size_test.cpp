@@ -14,7 +14,7 @@ class GridAutoSizeTest : public GridTest {
   }
 };
 
-TEST_F(GridAutoSizeTest, WidthsFollowTheLongestLineOfEachColumnPlusTheExtra) {
+TEST_F(GridAutoSizeTest, WidthsFollowEachColumnsLongestLinePlusTheExtra) {
   Grid().PutGridAutoSizeMode(0);
   Grid().GridAutoSize(0, I4(2), vtMissing, I4(80));
   EXPECT_EQ(Grid().GetGridColumnWidth(0), 80);

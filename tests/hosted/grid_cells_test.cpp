@@ -131,7 +131,7 @@ TEST_F(GridCellsTest, CellValueReadsDisplayTextsAndAnswersZeroForTheRest) {
   EXPECT_DOUBLE_EQ(Grid().GetGridCellValue(0, 0), 0);  // never written
 }
 
-TEST_F(GridCellsTest, APropertyPutOverARectangleReadsBackInEveryCellAndNowhereElse) {
+TEST_F(GridCellsTest, APutOverARectangleReadsBackInEachCellAndNowhereElse) {
   Shape(5, 5);
   Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(1), I4(3), I4(2), I4(0xCCFFFF));
   for (LONG row = 0; row < 5; ++row) {
@@ -148,7 +148,7 @@ TEST_F(GridCellsTest, APropertyPutOverARectangleReadsBackInEveryCellAndNowhereEl
   EXPECT_EQ(Grid().GetGridCellProperty(GridSettingForeColor, I4(4), I4(4), I4(1), I4(1)).lVal, 255);
 }
 
-TEST_F(GridCellsTest, AReversedRectangleDoesNothingAndSucceedsEvenBeyondTheGrid) {
+TEST_F(GridCellsTest, AReversedRectangleDoesNothingAndSucceedsEvenOutside) {
   Shape(3, 1);
   // The bounds a row format computes on a grid without data columns: col1 = 1, col2 = 0.
   Grid().PutGridCellProperty(GridSettingFontName, I4(1), I4(1), I4(1), I4(0), variant_t(u"Courier New"));

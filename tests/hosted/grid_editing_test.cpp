@@ -75,7 +75,7 @@ TEST_F(GridEditingTest, ACancelledStartEditOpensNoEditor) {
   EXPECT_EQ(EventNames(), (EventList{"CellChanged", "BeforeEdit", "StartEdit"}));
 }
 
-TEST_F(GridEditingTest, ACancelledValidateEditKeepsTheEditorOpenAndTheOldText) {
+TEST_F(GridEditingTest, ACancelledValidateEditKeepsEditorOpenAndOldText) {
   Grid().PutGridCellText(1, 1, bstr_t(u"old"));
   bool refuse = true;
   OnEvent([&](const RecordingDispatch::Call& call) {
@@ -180,7 +180,7 @@ TEST_F(GridEditingTest, EnterHandledByASinkTheWayTheControlDoes) {
   EXPECT_EQ(Grid().GetGridCurrentRow(), 3);
 }
 
-TEST_F(GridEditingTest, KeysOutsideTheEditorRaiseKeyDownAndAZeroKeyCodeTakesTheKey) {
+TEST_F(GridEditingTest, KeysOutsideTheEditorRaiseKeyDownAZeroCodeTakesIt) {
   User().SelectCell(2, 2);
   bool take = false;
   SHORT keyCode = 0;
@@ -237,7 +237,7 @@ TEST_F(GridEditingTest, AnEmptyTextClearsTheCell) {
   EXPECT_EQ(Text(2, 2), u"");
 }
 
-TEST_F(GridEditingTest, EditModeZeroRaisesNoEditEventsAndFixedCellsAreNeverEdited) {
+TEST_F(GridEditingTest, EditModeZeroRaisesNoEditEventsFixedCellsNeverEdit) {
   Grid().PutGridEditMode(0);
   EXPECT_FALSE(User().TypeIntoCell(2, 2, u"x", VK_ESCAPE));
   EXPECT_EQ(EventNames(), (EventList{"CellChanged", "KeyDown"}));

@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(GridObjectTest, CreatedByItsClassIdItAnswersItsInterfacesAndRefusesAggregation) {
+TEST(GridObjectTest, MadeByClassIdAnswersInterfacesRefusesAggregation) {
   RegisterGridClass();
   RegisterGridClass();
   ComPtr<IGridControl> grid;
@@ -101,7 +101,7 @@ TEST_F(GridDispatchTest, HostsReachAFewPropertiesByName) {
 
 class GridEventsTest : public GridTest {};
 
-TEST_F(GridEventsTest, EverySinkIsCalledAndTheLastWordOnAnOutArgumentCounts) {
+TEST_F(GridEventsTest, EverySinkIsCalledTheLastWordOnAnOutArgumentCounts) {
   Shape(3, 3);
   ComPtr<RecordingDispatch> second(new RecordingDispatch(DIID_GridEvents));
   ComPtr<IConnectionPoint> point;
@@ -135,7 +135,7 @@ TEST_F(GridEventsTest, EventsSixAndFortyThreeCarryNoArguments) {
   EXPECT_TRUE(Events()[1].args.empty());
 }
 
-TEST_F(GridEventsTest, DrawingRaisesDrawCellForEachVisibleCellWithItsRectangle) {
+TEST_F(GridEventsTest, DrawingRaisesDrawCellForEachVisibleCellsRectangle) {
   Shape(4, 3);
   Grid().PutGridRowHidden(2, VARIANT_TRUE);
   Grid().PutGridColumnHidden(1, VARIANT_TRUE);
@@ -175,7 +175,7 @@ TEST_F(GridEventsTest, DrawingRaisesDrawCellForEachVisibleCellWithItsRectangle) 
 
 class GridFaultTest : public GridTest {};
 
-TEST_F(GridFaultTest, AnArmedOperationFailsEveryCallOrOnlyItsNthUntilCleared) {
+TEST_F(GridFaultTest, AnArmedOperationFailsEveryCallOrItsNthUntilCleared) {
   Shape(3, 3);
   Object().FailCall("PutGridCellText", E_OUTOFMEMORY);
   for (int i = 0; i < 2; ++i) {
@@ -248,7 +248,7 @@ TEST_F(GridFaultTest, CountsStayExactWhileManyOperationsTakeTurns) {
 
 class GridSnapshotTest : public GridTest {};
 
-TEST_F(GridSnapshotTest, ThePrinterFindsTheGridFromItsWindowAndReadsWhatItShows) {
+TEST_F(GridSnapshotTest, PrinterFindsTheGridByItsWindowAndReadsWhatItShows) {
   Shape(3, 2);
   Grid().PutGridCellText(0, 1, bstr_t(u"Label"));
   Grid().PutGridCellText(2, 0, bstr_t(u"     Row"));

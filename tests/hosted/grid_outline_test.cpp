@@ -42,7 +42,7 @@ TEST_F(GridOutlineTest, OutlineToALevelCollapsesThatLevelAndDeeper) {
   EXPECT_TRUE(EventNames().empty());
 }
 
-TEST_F(GridOutlineTest, ExpandingShowsDescendantsExceptBelowANodeStillCollapsed) {
+TEST_F(GridOutlineTest, ExpandingShowsDescendantsButNotBelowACollapsedNode) {
   Grid().GridOutline(0);
   Grid().PutGridRowOutlineState(2, kExpanded);  // its parent row 1 is still collapsed
   EXPECT_EQ(Shown(), ".hhhh.h.");
@@ -87,7 +87,7 @@ TEST_F(GridOutlineTest, RowsOutsideEveryNodeKeepTheirOwnHiddenFlag) {
   EXPECT_EQ(Shown(), ".....h.h");
 }
 
-TEST_F(GridOutlineTest, TheUsersClickOnANodeTogglesItAndRaisesAfterCollapse) {
+TEST_F(GridOutlineTest, AClickOnANodeTogglesItAndRaisesAfterCollapse) {
   EXPECT_TRUE(User().ClickOutlineNode(2));
   EXPECT_EQ(Shown(), "..hh....");
   EXPECT_TRUE(User().ClickOutlineNode(2));

@@ -207,7 +207,7 @@ TEST_F(PrinterControlTest, WindowWithoutGridIsRenderedAsItsHandleAlone) {
   EXPECT_FALSE(inspection_->Document().windows[0].grid);
 }
 
-TEST_F(PrinterControlTest, DocumentStartsAfreshAndTakesTheSettingsOfItsStart) {
+TEST_F(PrinterControlTest, ADocumentStartsAfreshWithTheSettingsOfItsStart) {
   printer_->PutPrinterHeaderText(bstr_t(u"First"));
   printer_->PrinterStartDocument();
   printer_->PutPrinterRenderWindow(GridWindow());
@@ -274,7 +274,7 @@ TEST_F(PrinterControlTest, FaultSwitchFailsTheNamedMemberUntilCleared) {
   EXPECT_EQ(CallNames(), (std::vector<std::string>{"PrinterStartDocument"}));
 }
 
-TEST_F(PrinterControlTest, PrintingWithoutADocumentPrintsAnEmptyOneAndDefaultSinkTakesIt) {
+TEST_F(PrinterControlTest, NoDocumentPrintsAnEmptyOneToTheDefaultSink) {
   printer_->PrinterPrintDocument(variant_t(false), vtMissing, vtMissing);  // default sink: no pages, nothing printed
   int prints = 0;
   SetPrintSink([&](const PrinterDocument& document, const VARIANT& showDialog, const VARIANT& first, const VARIANT&) {

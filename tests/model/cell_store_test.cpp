@@ -130,7 +130,7 @@ std::string FailureText(const std::function<void()>& operation) {
   return "no failure";
 }
 
-TEST(CellLookup, InsertionOutsideTheGridTheStoreOrTheModelFailsWithItsText) {
+TEST(CellLookup, InsertionOutsideGridStoreOrModelFailsWithItsText) {
   TestWorkpaper paper(3, 2);
   paper.AddPlainColumns(2);
   paper.AddPlainRows(3);
@@ -182,7 +182,7 @@ TEST(CellLookup, InsertionReplacesAStoredCellWithAFreshOne) {
 
 // A fresh cell goes over whatever the slot holds, which keeps its raw value; a cell that
 // cannot be made (a default value no number for a Numeric column) leaves no cell behind.
-TEST(CellLookup, InsertionKeepsTheRawValueAndAFailedOneLeavesTheSlotEmpty) {
+TEST(CellLookup, InsertionKeepsTheRawValueAFailedOneLeavesTheSlotEmpty) {
   TestWorkpaper paper(1, 2);
   paper.AddColumn(u"<C N='0' DV='none'/>");
   paper.AddColumn(u"<C N='1' DV='2'/>");

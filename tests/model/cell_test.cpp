@@ -283,7 +283,7 @@ TEST(CellOverride, ClearOverrideActsOnlyOnAnOverride) {
   EXPECT_FALSE(overridden.ClearOverride());
 }
 
-TEST(CellValues, GettersAnswerNothingWhileTheirFlagIsClearAndOnlyMarkDirtySetsDirty) {
+TEST(CellValues, GettersAnswerNothingUnflaggedOnlyMarkDirtySetsDirty) {
   Cell cell(1, 1, nullptr);
   EXPECT_EQ(cell.GetNumber(), 0.0);
   EXPECT_EQ(cell.GetText().str(), u"");
@@ -390,7 +390,7 @@ class ThrowingPainter : public Painter {
   void Paint(HDC, LONG, LONG, LONG, LONG, LONG, LONG) const override { throw std::runtime_error("no pen"); }
 };
 
-TEST(CellPainter, PaintHandsThePainterTheRectangleReorderedAndSwallowsFailures) {
+TEST(CellPainter, PaintHandsOverTheRectangleReorderedAndSwallowsFailures) {
   Raster raster(60, 60);
   HDC dc = CreateRasterDC(&raster);
   Cell cell(1, 1, nullptr);
@@ -408,7 +408,7 @@ TEST(CellPainter, PaintHandsThePainterTheRectangleReorderedAndSwallowsFailures) 
   DeleteDC(dc);
 }
 
-TEST(CellAssignment, CopiesAllButTheRawValueAndKeepsThePainterWhenTheSourceHasNone) {
+TEST(CellAssignment, CopiesAllButRawValueKeepingAPainterTheSourceLacks) {
   Cell source(2, 3, nullptr);
   source.SetNumber(7, true);
   source.SetDate(bstr_t(u"01/01/2001"), false);

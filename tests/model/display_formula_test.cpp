@@ -74,7 +74,7 @@ TEST_F(FormulaDisplay, FormulaEqualsUpperCasesTheFormulaForGood) {
   EXPECT_EQ(shared.ColumnByNumber(0)->GetFormula(), u"row(1)");
 }
 
-TEST_F(FormulaDisplay, ALowerCaseFormulaIsEvaluatedInUpperCaseOnceDisplayed) {
+TEST_F(FormulaDisplay, ALowerCaseFormulaIsEvaluatedUpperCasedOnceShown) {
   Stored(2, 0).SetNumber(10, false);
   Cell& lower = Stored(1, 0);
   lower.SetFormula(bstr_t(u"row(2)+1"));
@@ -85,7 +85,7 @@ TEST_F(FormulaDisplay, ALowerCaseFormulaIsEvaluatedInUpperCaseOnceDisplayed) {
 
 // Store order meets row 0 first: its formula reads row 1's while that is still lower case,
 // the next redisplay reads it upper-cased.
-TEST_F(FormulaDisplay, AnotherCellReadsALowerCaseFormulaAsItStandsUntilItsCellIsDisplayed) {
+TEST_F(FormulaDisplay, OthersReadALowerCaseFormulaAsItStandsUntilShown) {
   Stored(2, 0).SetNumber(10, false);
   Stored(0, 0).SetFormula(bstr_t(u"ROW(1)*2"));
   Stored(1, 0).SetFormula(bstr_t(u"row(2)+1"));
@@ -98,7 +98,7 @@ TEST_F(FormulaDisplay, AnotherCellReadsALowerCaseFormulaAsItStandsUntilItsCellIs
   EXPECT_EQ(paper_.Shown(At(0, 0)), u"22.00 ");
 }
 
-TEST_F(FormulaDisplay, RecalculateOfAllCellsPutsRightCenterOnTheDataAreaFirst) {
+TEST_F(FormulaDisplay, RecalculateAllPutsRightCenterOnTheDataAreaFirst) {
   IGridControl& grid = paper_.TheGrid();
   for (LONG setting : {GridSettingAlignment, GridSettingAlignmentB}) {
     grid.PutGridCellProperty(setting, variant_t(0), variant_t(0), variant_t(kRows), variant_t(2), variant_t(3));
@@ -119,7 +119,7 @@ TEST_F(FormulaDisplay, RecalculateOfAllCellsPutsRightCenterOnTheDataAreaFirst) {
   }
 }
 
-TEST_F(FormulaDisplay, RecalculateOfOneRowShowsOnlyItsCellsAndLeavesAlignments) {
+TEST_F(FormulaDisplay, RecalculateOneRowShowsItsCellsLeavesAlignments) {
   Cell& mine = Stored(1, 0);
   Cell& neighbour = Stored(1, 1);
   Cell& other = Stored(2, 0);
@@ -175,7 +175,7 @@ TEST_F(OutlineDisplay, AnExpandedParentRowShowsNothing) {
   EXPECT_EQ(cell.GetFormula(), u"row(2)");  // the display ended before the formula
 }
 
-TEST_F(OutlineDisplay, ACollapsedTotalRowShowsItsValuesInPlaceOfItsFormulas) {
+TEST_F(OutlineDisplay, ACollapsedTotalRowShowsValuesInPlaceOfFormulas) {
   Collapse();
   Stored(2, 0).SetNumber(9, false);
   Cell& total = Stored(0, 0);

@@ -143,7 +143,7 @@ TEST(CellDisplay, ACheckBoxSetsItsCheckStateAndNoText) {
   }
 }
 
-TEST(CellDisplay, ADirtyCellWithoutValueBlanksTheGridAndACleanOneLeavesIt) {
+TEST(CellDisplay, ADirtyEmptyCellBlanksTheGridAndACleanOneLeavesIt) {
   const char16_t* const types[] = {u"Numeric", u"Calc", u"Text", u"Enum", u"Date"};
   for (const char16_t* type : types) {
     OneCell clean(u"<C N='0' D='" + std::u16string(type) + u"'/>");

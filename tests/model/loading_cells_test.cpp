@@ -81,7 +81,7 @@ TEST_F(CellsLoading, TheOutlinePassRunsOnlyWithACellsElement) {
   EXPECT_EQ(BackColour(2, 1), 255);
 }
 
-TEST_F(CellsLoading, AnOutlineChildTakesItsParentCellsDecimalsAndFormatOverItsOwn) {
+TEST_F(CellsLoading, OutlineChildTakesParentDecimalsAndFormatOverItsOwn) {
   const std::u16string rows = u"<R N='0' L='1' SP='1'/><R N='1' L='2' S='1' SP='1'/><R N='2' L='3' S='1'/>";
   ASSERT_EQ(Hr{Load(u"<C N='0' D='Numeric' DE='2'/>", rows,
                     u"<CL R='0' C='0' DE='0' V='1'><FI BC='255'/></CL>"

@@ -33,7 +33,7 @@ TEST_F(QuarterlyContent, FillsTheHeaderRowAndColumnWithTheLabels) {
   for (LONG row = 1; row < 7; ++row) EXPECT_EQ(CellText(Grid(), row, 0), rowLabels[row - 1]) << row;
 }
 
-TEST_F(QuarterlyContent, MakesTheHeaderRowOneLineTallerPerLineBreakOfTheTallestLabel) {
+TEST_F(QuarterlyContent, HeaderRowGrowsALinePerBreakOfTheTallestLabel) {
   // The grid sizes the header row for the three lines of the tallest label (plus 6); the two
   // line breaks then make it three times that.
   EXPECT_EQ(Grid().GetGridRowHeight(0), (3 * kLineHeight + 6) * 3);
@@ -133,7 +133,7 @@ TEST_F(QuarterlyContent, EndsWithRedrawOnTheBusyFlagClearAndTheTimeTaken) {
   EXPECT_EQ(Grid().GetGridEditMode(), 2);
 }
 
-TEST_F(QuarterlyContent, AnEmptyTextFailsAndLeavesTheWorkpaperWithRedrawOff) {
+TEST_F(QuarterlyContent, AnEmptyTextFailsAndLeavesRedrawOff) {
   const LONG time = control_.Object().GetExecutionTime();
   EXPECT_EQ(Hr{control_.Load(u"")}, Hr{E_FAIL});
   EXPECT_EQ(Hr{control_->SetContent(nullptr)}, Hr{E_FAIL});

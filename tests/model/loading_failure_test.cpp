@@ -177,7 +177,7 @@ std::vector<FailureCase> FailureCases() {
   };
 }
 
-TEST(LoadingFailure, EachFailureGivesItsCodeAndOutputAndKeepsWhatWasLoaded) {
+TEST(LoadingFailure, EachFailureGivesCodeAndOutputAndKeepsWhatWasLoaded) {
   for (const FailureCase& c : FailureCases()) {
     SCOPED_TRACE(c.what);
     LoadingWorkpaper workpaper;

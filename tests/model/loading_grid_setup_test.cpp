@@ -20,7 +20,7 @@ std::u16string Sheet(std::u16string_view counts, std::u16string_view cols, std::
   return ContentOf({.g = counts, .cols = cols, .rows = rows});
 }
 
-TEST(GridSetup, ColumnsStandAtTheirNumbersWhateverTheOrderOfTheirElements) {
+TEST(GridSetup, ColumnsStandAtTheirNumbersInAnyElementOrder) {
   LoadingWorkpaper workpaper;
   ASSERT_EQ(
       Hr{workpaper.Load(Sheet(

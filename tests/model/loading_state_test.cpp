@@ -68,7 +68,7 @@ TEST(ContentText, AShortTextNotStartingWithMarkupNamesAFileOrURL) {
   }
 }
 
-TEST(ContentText, AFirstCharacterOutsideTheCodePageReadsAsAQuestionMarkAndSoAsAName) {
+TEST(ContentText, AnUnmappedFirstCharacterIsAQuestionMarkSoAName) {
   const TemporaryFolder folder("content_text");
   fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xc4\x81tiny.xml");  // U+0101
   fs::copy_file(ContentPath("tiny.xml"), folder.Path() / "\xf0\x9f\x98\x80tiny.xml");  // U+1F600
@@ -87,7 +87,7 @@ TEST(ContentText, GIsTheFirstElementOfThatNameWhereverItStands) {
   EXPECT_EQ(workpaper.FCValue(), 7);
 }
 
-TEST(ObjectDefinitions, MemberNamesRunToTheFirstMissingOneAndDefinitionsAccumulate) {
+TEST(ObjectDefinitions, NamesRunToTheFirstGapAndDefinitionsAccumulate) {
   LoadingWorkpaper workpaper;
   ASSERT_EQ(
       Hr{workpaper.Load(Small(u"", u"<O><Account M0='Code' M1='Owner' M3='Lost'/><Empty/><Gap M0='' M1='x'/></O>"))},
@@ -133,7 +133,7 @@ TEST(GridAttributes, LandscapeOnceSetStays) {
   EXPECT_EQ(workpaper.PrintOrientation(), 1);
 }
 
-TEST(GridAttributes, DefaultAlignmentsGoToEveryColumnAndStayForLaterLoads) {
+TEST(GridAttributes, DefaultAlignmentsGoToAllColumnsAndStayForLaterLoads) {
   LoadingWorkpaper workpaper;
   IGridControl& grid = workpaper.TheGrid();
   ASSERT_EQ(Hr{workpaper.Load(Small(u"FA='RightCenter'"))}, Hr{S_OK});
@@ -148,7 +148,7 @@ TEST(GridAttributes, DefaultAlignmentsGoToEveryColumnAndStayForLaterLoads) {
   EXPECT_EQ(grid.GetGridColumnAlignment(2), kAlignLeftCenter);
 }
 
-TEST(GridAttributes, TheGridFormatFCAndOutlineComeBackWithALaterLoadThatGivesNone) {
+TEST(GridAttributes, FormatFCAndOutlineComeBackWithALoadThatGivesNone) {
   LoadingWorkpaper workpaper;
   IGridControl& grid = workpaper.TheGrid();
   ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='2' FC='3'><O/><FI BC='255'/><Cols><C N='0'/></Cols>"
@@ -248,7 +248,7 @@ TEST_F(AutoSelect, OnlyASecondRowSelectsThatRowAndExpandsItsParents) {
   EXPECT_EQ(States(), (std::vector<LONG>{kC, kC, kC, kE, kE, kE, kC}));
 }
 
-TEST_F(AutoSelect, OnlyAFirstColumnSelectsItDownAllRowsAndExpandsEveryParent) {
+TEST_F(AutoSelect, AFirstColumnOnlySelectsAllRowsAndExpandsEveryParent) {
   ASSERT_EQ(Hr{Load(u"AutoSelectCol1='1'")}, Hr{S_OK});
   EXPECT_EQ(Selected(), (Selection{1, 2, 6, 2}));
   EXPECT_EQ(States(), (std::vector<LONG>{kE, kE, kE, kE, kE, kE, kC}));
@@ -260,7 +260,7 @@ TEST_F(AutoSelect, ARangeOfRowsAndColumns) {
   EXPECT_EQ(States(), (std::vector<LONG>{kE, kE, kE, kE, kE, kC, kC}));
 }
 
-TEST_F(AutoSelect, NoRangeOrNumbersOfNoRowOrColumnSelectTheFirstCellAndExpandNothing) {
+TEST_F(AutoSelect, WithoutAValidRangeSelectsTheFirstCellAndExpandsNothing) {
   for (const char16_t* attributes : {u"", u"AutoSelectRow1='9'", u"AutoSelectRow1='1' AutoSelectRow2='-1'",
                                      u"AutoSelectRow1='1' AutoSelectCol1='7'", u"AutoSelectCol2='12'"}) {
     SCOPED_TRACE(Narrow(attributes));

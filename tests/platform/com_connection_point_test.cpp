@@ -53,7 +53,7 @@ class ConnectionPointTest : public testing::Test {
   std::vector<int> order_;
 };
 
-TEST_F(ConnectionPointTest, SinksAreCalledInListOrderWithTheArgumentsInOrder) {
+TEST_F(ConnectionPointTest, SinksAreCalledInListOrderWithArgumentsInOrder) {
   auto first = NewSink(), second = NewSink();
   Advise(first);
   Advise(second);
@@ -86,7 +86,7 @@ TEST_F(ConnectionPointTest, EmptyPlacesAreReusedByTheNextAdvise) {
   EXPECT_TRUE(b->calls.empty());
 }
 
-TEST_F(ConnectionPointTest, SinkUnadvisedDuringAnEventIsNotCalledAfterwards) {
+TEST_F(ConnectionPointTest, SinkUnadvisedDuringAnEventIsNotCalledAgain) {
   auto first = NewSink(), second = NewSink(), late = NewSink();
   Advise(first);
   const DWORD cookieSecond = Advise(second);

@@ -75,7 +75,7 @@ TEST(CrtUtf8, Utf8ToUtf16AndIsValidUtf8AgreeOnEverySequence) {
   }
 }
 
-TEST(CrtUtf8, ScalarValuesAtEveryLengthAndSurrogateBoundarySurviveTheRoundTrip) {
+TEST(CrtUtf8, ValuesAtEveryLengthAndSurrogateEdgeSurviveARoundTrip) {
   const char32_t values[] = {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
   for (char32_t c : values) {
     std::string utf8;

@@ -142,7 +142,7 @@ TEST_F(WinDialog, ItemsAreCreatedByClassAndAttachedBeforeInitDialog) {
   EXPECT_FALSE(IsWindow(printerItem));
 }
 
-TEST_F(WinDialog, DestroyingTheDialogDetachesAndReleasesWhileWindowsStillExist) {
+TEST_F(WinDialog, DestroyingDetachesAndReleasesWhileWindowsStillExist) {
   long objects = ComLiveObjectCount();
   long windows = LiveWindowCount();
   HWND dialog = CreateDialogFromTemplate(TwoItemDialog(kHostedClass, kHostedClass), nullptr, nullptr, 0);

@@ -73,7 +73,7 @@ TEST_F(WinPopupMenu, OnlyEnabledStringItemsCanBeChosen) {
   DestroyMenu(menu);
 }
 
-TEST_F(WinPopupMenu, DefaultSinkClosesWithoutAChoiceAndEmptyMenusAreTracked) {
+TEST_F(WinPopupMenu, DefaultSinkClosesWithoutChoiceEmptyMenusAreTracked) {
   HMENU menu = CreatePopupMenu();
   EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner_, nullptr), 0);
   MenuChoice user(0);

@@ -103,7 +103,7 @@ TEST(WinWindow, UnknownHandlesFailQuietly) {
   DestroyWindow(live);
 }
 
-TEST(WinWindow, MoveWindowRecordsRepaintAndSendsSizeOnlyWhenTheSizeChanges) {
+TEST(WinWindow, MoveWindowRecordsRepaintSendsSizeOnlyOnAChange) {
   std::vector<Message> log;
   HWND window = CreateStandInWindow(nullptr, Rect(0, 0, 100, 50), Recorder(log));
   EXPECT_FALSE(LastMoveRepainted(window));

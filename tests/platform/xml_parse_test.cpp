@@ -118,7 +118,7 @@ TEST(XmlParse, NodeKindsAndTheirInterfaces) {
   EXPECT_EQ(XmlOf(XmlListItem(children.get(), 1).get()), u"<?target some data?>");
 }
 
-TEST(XmlParse, TextPropertyIsAllDescendantTextTrimmedWhileTextPathTakesTheFirstPiece) {
+TEST(XmlParse, TextIsAllDescendantTextTrimmedTextPathTheFirstPiece) {
   auto document = LoadXmlText(u"<L> one <FI>two</FI><![CDATA[ three ]]><!--no-->\t</L>");
   auto label = XmlDocumentElement(document.get());
   EXPECT_EQ(TextOf(label.get()), u"one two three");
@@ -307,7 +307,7 @@ TEST(XmlParse, AVeryDeepTextFailsWithoutHarm) {
   EXPECT_FALSE(XmlDocumentElement(document.get()));
 }
 
-TEST(XmlParse, AFailedLoadReplacesThePreviousContentAndOldNodesStayReadable) {
+TEST(XmlParse, AFailedLoadReplacesTheContentOldNodesStayReadable) {
   bool parsed = false;
   auto document = LoadXmlText(u"<G><R N=\"1\"/></G>", &parsed);
   ASSERT_TRUE(parsed);

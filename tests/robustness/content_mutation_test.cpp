@@ -326,7 +326,7 @@ std::u16string Mutated(const SeedContent& seed, const MutationCase& mutation, Mu
 
 class ContentMutationTest : public testing::TestWithParam<MutationCase> {};
 
-TEST_P(ContentMutationTest, LeavesTheControlWorking) {
+TEST_P(ContentMutationTest, ControlKeepsWorking) {
   const MutationCase& mutation = GetParam();
   DebugOutputCapture quiet;
   MessageBoxCapture answered;
