@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libpugixml-dev libbenchmark-dev libstb-dev
-  libcairo2-dev libpango1.0-dev fonts-liberation2 poppler-utils)
+  libcairo2-dev libpango1.0-dev fonts-liberation2 poppler-utils valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
