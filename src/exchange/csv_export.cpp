@@ -41,6 +41,7 @@ class CsvWriter {
         rowCount, [&](LONG r) { return IsRowExported(workpaper_.RowAtGridRow(r), settings_.exportAllRows); });
     const std::vector<bool> colsExported =
         ExportedPositions(colCount, [&](LONG c) { return IsColumnExported(workpaper_.ColumnAtGridCol(c)); });
+    // A start before 0 is written like a header, and the grid refuses the position.
     const auto exported = [](const std::vector<bool>& flags, LONG i) { return i < 0 || flags[static_cast<size_t>(i)]; };
 
     const LONG lineCount = settings_.flipped ? colCount : rowCount;
