@@ -6,6 +6,7 @@
 
 #include "calc/evaluation_scope.h"
 #include "calc/narrow_number_text.h"
+#include "calc/round_to_decimals.h"
 #include "model/cell.h"
 #include "model/column.h"
 #include "model/row.h"
@@ -186,7 +187,7 @@ FormulaValue FormulaEvaluator::ApplyOperator(char16_t op, double left, double ri
       break;
   }
   if (!std::isfinite(result)) return Error();
-  result = Workpaper::RoundToDecimals(result, cell_.GetDecimals());
+  result = RoundToDecimals(result, cell_.GetDecimals());
   if (!std::isfinite(result)) return Error();
   return FormulaValue::OfNumber(result);
 }

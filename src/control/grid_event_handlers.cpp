@@ -17,6 +17,7 @@
 #include <limits>
 #include <new>
 
+#include "calc/round_to_decimals.h"
 #include "control/cell_input_validation.h"
 #include "control/cell_lookup.h"
 #include "control/method_boundary.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "calc/round_to_decimals.h"
 #include "model/cell.h"
 #include "model/key_constants.h"
 #include "model/workpaper.h"
@@ -69,7 +70,7 @@ void StoreField(Cell& cell, const Field& field, double number, bool over) {
   if (cell.IsReadOnly()) return;
   const LONG type = cell.GetType();
   if (over || (type == kTypeCalc && !cell.HasCalcValue())) {
-    cell.SetNumber(Workpaper::RoundToDecimals(number, cell.GetDecimals()), true);
+    cell.SetNumber(RoundToDecimals(number, cell.GetDecimals()), true);
     return;
   }
   switch (type) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calc/evaluation_scope.h"
+#include "calc/round_to_decimals.h"
 #include "model/column.h"
 #include "model/content_xml.h"
 #include "model/format_info.h"
@@ -189,10 +190,10 @@ void Cell::StoreDefaultValue() {
   if (defaultValue.empty()) return;
   switch (type_) {
     case kTypeNumeric:
-      SetNumber(Workpaper::RoundToDecimals(NumberFromText(defaultValue), decimals_), false);
+      SetNumber(RoundToDecimals(NumberFromText(defaultValue), decimals_), false);
       break;
     case kTypeCalc:
-      SetCalcValue(Workpaper::RoundToDecimals(NumberFromText(defaultValue), decimals_), false);
+      SetCalcValue(RoundToDecimals(NumberFromText(defaultValue), decimals_), false);
       break;
     case kTypeText:
       SetText(defaultValue, false);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/round_to_decimals.h"
 #include "model/cell.h"
 #include "model/column.h"
 #include "model/content_loader.h"
@@ -82,10 +83,10 @@ double ToDouble(const bstr_t& text) {
 void StoreValue(Cell& cell, const bstr_t& value, IXMLDOMElement* cl) {
   switch (cell.GetType()) {
     case kTypeNumeric:
-      cell.SetNumber(Workpaper::RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
+      cell.SetNumber(RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
       break;
     case kTypeCalc:
-      cell.SetCalcValue(Workpaper::RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
+      cell.SetCalcValue(RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
       break;
     case kTypeText:
       cell.SetText(value, false);

@@ -50,9 +50,6 @@ class Workpaper {
   CellStore& Cells() { return cells_; }
   const CellStore& Cells() const { return cells_; }
 
-  // Reads no member, so a cell without an owner can round too.
-  static double RoundToDecimals(double value, LONG decimals);
-
   LONG GetNumRows() const { return numRows_; }
   LONG GetNumColumns() const { return numColumns_; }
   LONG GetDefaultAlignment() const { return defaultDataAlignment_; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/formula_value.h"
+#include "calc/round_to_decimals.h"
 #include "model/cell.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
@@ -53,7 +54,7 @@ std::string PlainOperator(char op, const std::string& left, const std::string& r
       break;
   }
   if (!std::isfinite(result)) return kError;
-  result = Workpaper::RoundToDecimals(result, decimals);
+  result = RoundToDecimals(result, decimals);
   if (!std::isfinite(result)) return kError;
   return PlainText(result);
 }

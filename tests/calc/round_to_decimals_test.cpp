@@ -1,3 +1,5 @@
+#include "calc/round_to_decimals.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <string>
 
-#include "model/workpaper.h"
 #include "support/number_values.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(RoundToDecimals, WorkedTable) {
       {0, 2, 0},
   };
   for (const RoundCase& c : cases) {
-    EXPECT_EQ(Workpaper::RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_EQ(RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
   }
 }
 
@@ -69,7 +70,7 @@ TEST(RoundToDecimals, CarriesNegativesAndVanishingValues) {
       {1.5e22, -22, 2e22},
   };
   for (const RoundCase& c : cases) {
-    EXPECT_EQ(Workpaper::RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_EQ(RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
   }
 }
 
@@ -93,10 +94,10 @@ TEST(RoundToDecimals, ExtremeDecimalsAndValuesNeitherCrashNorOverrun) {
       {-inf, 0, -inf},
   };
   for (const RoundCase& c : cases) {
-    EXPECT_EQ(Workpaper::RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_EQ(RoundToDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
   }
-  EXPECT_TRUE(std::isnan(Workpaper::RoundToDecimals(std::nan(""), 2)));
-  EXPECT_FALSE(std::signbit(Workpaper::RoundToDecimals(-0.0, 2)));
+  EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 2)));
+  EXPECT_FALSE(std::signbit(RoundToDecimals(-0.0, 2)));
 }
 
 // Adds 1 to the last digit of a digit string; answers whether it carried out of the first.
@@ -151,7 +152,7 @@ TEST(RoundToDecimals, IsTheRuleWrittenOutForManyValues) {
   static constexpr LONG kDecimals[] = {INT_MIN, -320, -20, -3, -1, 0, 1, 2, 3, 4, 6, 10, 14, 15, 16, 17, 20, 330};
   const auto expectAsPlain = [](double value, LONG decimals) {
     const double expected = PlainRoundToDecimals(value, decimals);
-    const double rounded = Workpaper::RoundToDecimals(value, decimals);
+    const double rounded = RoundToDecimals(value, decimals);
     const bool same = std::isnan(expected) ? std::isnan(rounded)
                                            : std::bit_cast<uint64_t>(rounded) == std::bit_cast<uint64_t>(expected);
     EXPECT_TRUE(same) << value << " to " << decimals << ": " << rounded << " instead of " << expected;
