@@ -6,16 +6,24 @@
 // that knows which formulas are running. A scope made with a FormulaResultCache reuses and
 // keeps results there (formula_result_cache.h tells why that gives the same texts).
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "calc/formula_cell.h"
+#include "calc/formula_evaluator.h"
 #include "calc/formula_value.h"
 
-class Cell;
+template <class Cell>
 class FormulaResultCache;
 
+template <class Cell>
 class EvaluationScope {
+  static_assert(FormulaCell<Cell>);
+
  public:
   // Groups and referenced formulas nested deeper than this give "ERROR".
   static constexpr int kMaxNesting = 1000;
@@ -29,15 +37,13 @@ class EvaluationScope {
   };
 
   EvaluationScope() = default;
-  explicit EvaluationScope(FormulaResultCache& cache) : cache_(&cache) {}
+  explicit EvaluationScope(FormulaResultCache<Cell>& cache) : cache_(&cache) {}
   EvaluationScope(const EvaluationScope&) = delete;
   EvaluationScope& operator=(const EvaluationScope&) = delete;
 
   // The value that formula evaluates to for cell. Entered again for a cell whose formula is
   // already under evaluation, or beyond the nesting limit, it answers "ERROR".
   FormulaValue ValueFor(const Cell& cell, std::u16string_view formula);
-  // The text of that value.
-  std::string EvaluateFor(const Cell& cell, std::u16string_view formula) { return ValueFor(cell, formula).Text(); }
 
   // Starts a new evaluation as a new scope would, keeping the room its stacks have taken.
   void Restart();
@@ -56,17 +62,126 @@ class EvaluationScope {
   bool ReadLowerCase() const { return readLowerCase_; }
 
  private:
-  bool IsUnderEvaluation(const Cell& cell) const;
+  // Restores the scope's state when a formula's evaluation ends. With a cache, a stored cell's
+  // entry there is also marked for as long as its formula is evaluated.
+  class FormulaUnderEvaluation {
+   public:
+    FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell, bool* mark = nullptr)
+        : cells_(cells), mark_(mark) {
+      cells_.push_back(&cell);
+      if (mark_) *mark_ = true;
+    }
+    ~FormulaUnderEvaluation() {
+      if (mark_) *mark_ = false;
+      cells_.pop_back();
+    }
+    FormulaUnderEvaluation(const FormulaUnderEvaluation&) = delete;
+    FormulaUnderEvaluation& operator=(const FormulaUnderEvaluation&) = delete;
+
+   private:
+    std::vector<const Cell*>& cells_;
+    bool* mark_;
+  };
+
+  bool IsUnderEvaluation(const Cell& cell) const {
+    return std::find(underEvaluation_.begin(), underEvaluation_.end(), &cell) != underEvaluation_.end();
+  }
   FormulaValue EvaluateWithCache(const Cell& cell, std::u16string_view formula);
 
   std::vector<const Cell*> underEvaluation_;
   int nesting_ = 0;
   std::vector<PendingOperation> pending_;
 
-  FormulaResultCache* cache_ = nullptr;
+  FormulaResultCache<Cell>* cache_ = nullptr;
   // The deepest nesting reached so far within the formula under evaluation.
   int peak_ = 0;
   // Whether the formula under evaluation read a formula holding a lower-case letter.
   bool readLowerCase_ = false;
   const Cell* stoppedAt_ = nullptr;
 };
+
+// The formula as a C string reads it: up to its first NUL.
+std::u16string_view FormulaUpToNul(std::u16string_view formula);
+// FormulaUpToNul of the formula, and whether that holds an ASCII lower-case letter, in one pass.
+std::u16string_view FormulaUpToNul(std::u16string_view formula, bool& lowerCase);
+
+template <class Cell>
+FormulaValue EvaluationScope<Cell>::ValueFor(const Cell& cell, std::u16string_view formula) {
+  if (cache_) return EvaluateWithCache(cell, formula);
+  formula = FormulaUpToNul(formula);
+  if (underEvaluation_.empty()) {
+    FormulaUnderEvaluation entered(underEvaluation_, cell);
+    return FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+  }
+  // A referenced formula: a cycle, or a chain too deep, ends here.
+  if (IsUnderEvaluation(cell) || !EnterNesting()) return FormulaValue::Error();
+  FormulaValue result;
+  {
+    FormulaUnderEvaluation entered(underEvaluation_, cell);
+    result = FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+  }
+  LeaveNesting();
+  return result;
+}
+
+template <class Cell>
+void EvaluationScope<Cell>::Restart() {
+  underEvaluation_.clear();
+  nesting_ = 0;
+  pending_.clear();
+  peak_ = 0;
+  readLowerCase_ = false;
+  stoppedAt_ = nullptr;
+}
+
+template <class Cell>
+bool EvaluationScope<Cell>::EnterNesting() {
+  if (nesting_ >= kMaxNesting) {
+    if (cache_ && !stoppedAt_ && !underEvaluation_.empty()) stoppedAt_ = underEvaluation_.back();
+    return false;
+  }
+  ++nesting_;
+  peak_ = std::max(peak_, nesting_);
+  return true;
+}
+
+// The walk of the uncached ValueFor, with each formula's result taken from the cache when
+// it is kept there and kept there when it was computed; see formula_result_cache.h. A kept
+// result needs no look at the formula's text, and no cycle guard: a formula under evaluation
+// has none, as its result is kept only when its evaluation ends.
+template <class Cell>
+FormulaValue EvaluationScope<Cell>::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
+  using Cache = FormulaResultCache<Cell>;
+  const bool referenced = !underEvaluation_.empty();
+  const int64_t slot = cache_->SlotOf(cell);
+  typename Cache::Entry* entry = slot >= 0 ? &cache_->EntryOf(slot) : nullptr;
+  // A referenced formula starts one level deeper than the reference.
+  const int step = referenced ? 1 : 0;
+  if (const typename Cache::Result* kept = entry ? cache_->Kept(*entry) : nullptr) {
+    readLowerCase_ = readLowerCase_ || !kept->lasting;
+    if (!kept->value.IsError()) peak_ = std::max(peak_, nesting_ + step + kept->demand);
+    return kept->value;
+  }
+  // The entry's mark answers for a stored cell; only another cell needs the search.
+  if (referenced && (entry ? entry->underEvaluation : IsUnderEvaluation(cell))) return FormulaValue::Error();
+  if (referenced && !EnterNesting()) return FormulaValue::Error();
+
+  const int start = nesting_;
+  const int outerPeak = std::exchange(peak_, start);
+  bool lowerCase = false;
+  formula = FormulaUpToNul(formula, lowerCase);
+  const bool outerLowerCase = std::exchange(readLowerCase_, lowerCase);
+  FormulaValue result;
+  {
+    FormulaUnderEvaluation entered(underEvaluation_, cell, entry ? &entry->underEvaluation : nullptr);
+    result = FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+  }
+  const int demand = peak_ - start;
+  if (demand > kMaxNesting) result = FormulaValue::Error();
+  if (!stoppedAt_ && entry) cache_->Keep(*entry, result, demand, !readLowerCase_);
+
+  peak_ = std::max(outerPeak, peak_);
+  readLowerCase_ = outerLowerCase || readLowerCase_;
+  if (referenced) LeaveNesting();
+  return result;
+}

@@ -17,53 +17,241 @@
 // An operator chain is read left to right in one loop, its operations kept in the scope's
 // pending stack and applied from the right afterwards, so a long chain costs no native stack.
 // Groups and references recurse, within the scope's nesting limit.
+//
+// The reading of texts, which no cell enters, is FormulaText's (formula_evaluator.cpp); what
+// reads cells is a template over the cell type (formula_cell.h).
 #pragma once
-#include <string>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "calc/formula_cell.h"
 #include "calc/formula_value.h"
 #include "calc/group_matches.h"
+#include "calc/narrow_number_text.h"
 #include "platform/base/types.h"
 
-class Cell;
+template <class Cell>
 class EvaluationScope;
 
-inline constexpr std::string_view kFormulaError = "ERROR";
-
-class FormulaEvaluator {
+class FormulaText {
  public:
-  FormulaEvaluator(const Cell& cell, EvaluationScope& scope) : cell_(cell), scope_(scope) {}
-
-  // The value of an expression text.
-  FormulaValue Evaluate(std::u16string_view text);
-
   // Behind an operand: skips blanks and answers the operator there (0 when another character
   // or nothing comes), moving position to the first non-blank character behind it (the end
   // of the text when only blanks follow, which leaves the operator without its operand).
   static char16_t FindOperator(size_t& position, std::u16string_view text);
-  // left op right, rounded to the evaluating cell's decimals, as text; "ERROR" for a division
-  // by 0 and for a result that is not finite.
-  FormulaValue ApplyOperator(char16_t op, double left, double right) const;
-  // The value of one call text, from its first character up to and including its ")".
-  FormulaValue EvaluateFunction(std::u16string_view call);
+  // left op right, rounded to decimals, as text; "ERROR" for a division by 0 and for a result
+  // that is not finite.
+  static FormulaValue ApplyOperator(char16_t op, double left, double right, LONG decimals);
 
   static bool IsOperator(char16_t c) { return c == u'*' || c == u'+' || c == u'-' || c == u'/'; }
   static bool IsNumberChar(size_t position, char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && position == 0);
   }
+  static bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+  // Reads the number operand at the start of text into value and sets operatorStep to where
+  // the operator step starts (0 when only blanks follow the digits). False for a fault.
+  static bool ReadNumberOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep);
+
+  enum class Function { kNone, kRow, kCol, kCell, kSum };
+  // A call text, from its first character up to and including its ")", taken apart: its
+  // function (kNone for a name that is none, whose value is "") and its argument. False for a
+  // malformed call or an argument too long, which give "ERROR".
+  static bool ReadCall(std::u16string_view call, Function& function, std::u16string_view& argument);
+  // "r,c" of CELL; "n" of ROW and COL.
+  static bool ReadCellArgument(std::u16string_view argument, LONG& row, LONG& col);
+  static bool ReadNumberArgument(std::u16string_view argument, LONG& number);
+  // "start:count" of SUM.
+  static bool ReadRange(std::u16string_view argument, LONG& start, LONG& count);
+
+  // Whether a cell's formula text is a formula: "CLEAR" in any letter case stands for none, as
+  // the display treats it.
+  static bool IsFormula(std::u16string_view formula);
+};
+
+template <class Cell>
+class FormulaEvaluator {
+  static_assert(FormulaCell<Cell>);
+
+ public:
+  FormulaEvaluator(const Cell& cell, EvaluationScope<Cell>& scope) : cell_(cell), scope_(scope) {}
+
+  // The value of an expression text.
+  FormulaValue Evaluate(std::u16string_view text);
 
  private:
   // Reads the operand at the start of text into value and sets operatorStep to where the
   // operator step starts (0 when the text ends inside the operand, which then reads as "").
   // False for a fault.
   bool ReadOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep);
-  bool ReadNumberOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep) const;
+  // The value of one call text, from its first character up to and including its ")".
+  FormulaValue EvaluateFunction(std::u16string_view call);
   FormulaValue EvaluateSum(std::u16string_view argument);
   // The value of the cell at a model position (ROW, COL, CELL).
   FormulaValue ReferencedValue(LONG row, LONG col);
-  const Cell* FindCell(LONG row, LONG col) const;
+  // The value of a cell with a formula, through the scope's guards.
+  FormulaValue FormulaResultOf(const Cell& cell) { return scope_.ValueFor(cell, cell.GetFormula().view()); }
 
   const Cell& cell_;
-  EvaluationScope& scope_;
+  EvaluationScope<Cell>& scope_;
   GroupMatches groups_;
 };
+
+template <class Cell>
+FormulaValue FormulaEvaluator<Cell>::Evaluate(std::u16string_view text) {
+  if (text.empty()) return {};
+  std::vector<typename EvaluationScope<Cell>::PendingOperation>& pending = scope_.PendingOperations();
+  const size_t base = pending.size();
+  FormulaValue right;
+  for (size_t start = 0;;) {
+    const std::u16string_view level = text.substr(start);
+    FormulaValue left;
+    size_t position = 0;
+    if (!ReadOperand(level, left, position)) {
+      pending.resize(base);
+      return FormulaValue::Error();
+    }
+    if (position >= level.size()) {
+      right = std::move(left);
+      break;
+    }
+    const char16_t op = FormulaText::FindOperator(position, level);
+    if (op == 0 || position >= level.size()) {
+      pending.resize(base);
+      return FormulaValue::Error();
+    }
+    pending.push_back({left.Reading(), left.IsEmpty(), op});
+    start += position;
+  }
+  // Right to left: each operation takes everything to its right as its right operand.
+  for (size_t i = pending.size(); i > base; --i) {
+    const auto& operation = pending[i - 1];
+    if (operation.leftEmpty && right.IsEmpty()) continue;
+    right = FormulaText::ApplyOperator(operation.op, operation.left, right.Reading(), cell_.GetDecimals());
+    if (right.IsError()) break;
+  }
+  pending.resize(base);
+  return right;
+}
+
+template <class Cell>
+bool FormulaEvaluator<Cell>::ReadOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep) {
+  const char16_t first = text[0];
+  if (first == u'(') {
+    const size_t close = groups_.ClosingParen(text);
+    if (close == std::u16string_view::npos) {
+      operatorStep = 0;
+      return true;
+    }
+    if (!scope_.EnterNesting()) return false;
+    value = Evaluate(text.substr(1, close - 1));
+    scope_.LeaveNesting();
+    operatorStep = close + 1;
+  } else if (FormulaText::IsDigit(first) || (first == u'-' && text.size() > 1 && FormulaText::IsDigit(text[1]))) {
+    return FormulaText::ReadNumberOperand(text, value, operatorStep);
+  } else if (first == u'-') {
+    return false;
+  } else {
+    // A call runs to its first ")": parentheses do not nest inside one.
+    const size_t close = text.find(u')');
+    if (close == std::u16string_view::npos) {
+      operatorStep = 0;
+      return true;
+    }
+    value = EvaluateFunction(text.substr(0, close + 1));
+    operatorStep = close + 1;
+  }
+  return !value.IsError();
+}
+
+template <class Cell>
+FormulaValue FormulaEvaluator<Cell>::EvaluateFunction(std::u16string_view call) {
+  using Function = FormulaText::Function;
+  Function function = Function::kNone;
+  std::u16string_view argument;
+  if (!FormulaText::ReadCall(call, function, argument)) return FormulaValue::Error();
+  switch (function) {
+    case Function::kNone:
+      return {};
+    case Function::kSum:
+      return EvaluateSum(argument);
+    case Function::kCell: {
+      LONG row = 0;
+      LONG col = 0;
+      if (!FormulaText::ReadCellArgument(argument, row, col)) return FormulaValue::Error();
+      return ReferencedValue(row, col);
+    }
+    default: {
+      LONG number = 0;
+      if (!FormulaText::ReadNumberArgument(argument, number)) return FormulaValue::Error();
+      return function == Function::kRow ? ReferencedValue(number, cell_.GetGXCol())
+                                        : ReferencedValue(cell_.GetGXRow(), number);
+    }
+  }
+}
+
+// SUM(start:count) adds count cells from start: across the evaluating cell's model row for a
+// column formula, down its model column for a row formula; a cell's own formula names the
+// direction with "C" or "R" directly after "(" and gives "ERROR" without exactly one of them.
+template <class Cell>
+FormulaValue FormulaEvaluator<Cell>::EvaluateSum(std::u16string_view argument) {
+  bool acrossColumns = cell_.GetFormulaOrigin() != 1;
+  if (cell_.GetFormulaOrigin() == 2) {
+    if (argument.empty() || (argument[0] != u'C' && argument[0] != u'R')) return FormulaValue::Error();
+    acrossColumns = argument[0] == u'C';
+    argument.remove_prefix(1);
+  }
+  LONG start = 0;
+  LONG count = 0;
+  if (!FormulaText::ReadRange(argument, start, count)) return FormulaValue::Error();
+  if (count == 0) return {};
+  const auto* owner = cell_.GetOwner();
+  const LONG bound = !owner ? 0 : acrossColumns ? owner->GetNumColumns() : owner->GetNumRows();
+  if (int64_t{start} + count > bound) return FormulaValue::Error();
+
+  if (!owner) return {};  // no cell to add (a negative count passes the bound)
+  const auto line = acrossColumns ? owner->CellsOfRow(cell_.GetGXRow()) : owner->CellsOfColumn(cell_.GetGXCol());
+  if (!line) return {};  // no addend exists
+
+  const NumberTextReader reader;
+  double sum = 0.0;
+  bool anyValue = false;
+  for (LONG k = start; k < start + count; ++k) {
+    const Cell* addend = line.At(k);
+    if (!addend) continue;
+    if (FormulaText::IsFormula(addend->GetFormula().view())) {
+      const FormulaValue result = FormulaResultOf(*addend);
+      if (result.IsError()) return FormulaValue::Error();
+      if (result.IsEmpty()) continue;
+      sum += result.Reading();
+      anyValue = true;
+    } else if (addend->HasNumber()) {
+      sum += reader.Reading(addend->GetNumber());
+      anyValue = true;
+    } else {
+      // A calculated value of 0 that is set counts; one that is not set is missing.
+      sum += reader.Reading(addend->GetCalcValue());
+      anyValue = anyValue || addend->HasCalcValue();
+    }
+  }
+  if (!anyValue) return {};
+  if (!std::isfinite(sum)) return FormulaValue::Error();
+  return FormulaValue::OfNumber(sum);
+}
+
+// A cell without an owner finds no other cell.
+template <class Cell>
+FormulaValue FormulaEvaluator<Cell>::ReferencedValue(LONG row, LONG col) {
+  const auto* owner = cell_.GetOwner();
+  const Cell* referenced = owner ? owner->StoredCellAt(row, col) : nullptr;
+  if (!referenced) return {};
+  if (referenced->GetGXRow() == cell_.GetGXRow() && referenced->GetGXCol() == cell_.GetGXCol()) {
+    return FormulaValue::Error();
+  }
+  if (FormulaText::IsFormula(referenced->GetFormula().view())) return FormulaResultOf(*referenced);
+  if (referenced->HasNumber()) return FormulaValue::OfNumber(referenced->GetNumber());
+  if (referenced->HasCalcValue()) return FormulaValue::OfNumber(referenced->GetCalcValue());
+  return {};
+}

@@ -32,18 +32,22 @@
 //    the limit from level 0) or closed a cycle of references (property 2): all of them are
 //    "ERROR" at every level.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "calc/evaluation_scope.h"
+#include "calc/formula_cell.h"
 #include "calc/formula_value.h"
 
-class Cell;
-class CellStore;
-
+template <class Cell>
 class FormulaResultCache {
+  static_assert(FormulaCell<Cell>);
+
  public:
+  using Sheet = FormulaSheetOf<Cell>;
+
   struct Result {
     FormulaValue value;
     // Levels the walk nests below the formula; only meaningful for a value other than "ERROR".
@@ -52,8 +56,8 @@ class FormulaResultCache {
     bool lasting = true;
   };
 
-  // Keeps results of the store's cells; the store must outlive the cache.
-  explicit FormulaResultCache(const CellStore& store) : store_(store), scope_(*this) {}
+  // Keeps results of the sheet's stored cells; the sheet must outlive the cache.
+  explicit FormulaResultCache(const Sheet& sheet) : sheet_(sheet), scope_(*this) {}
   FormulaResultCache(const FormulaResultCache&) = delete;
   FormulaResultCache& operator=(const FormulaResultCache&) = delete;
 
@@ -72,7 +76,7 @@ class FormulaResultCache {
 
   // The cell's slot in the store: -1 when the cell is not the one stored there, and such a
   // cell has no entry.
-  int64_t SlotOf(const Cell& cell) const;
+  int64_t SlotOf(const Cell& cell) const { return sheet_.Cells().SlotOf(cell); }
   // The entry of a slot, made at the first call. It stays where it is while the cache lives,
   // so a walk looks its formula's entry up once.
   Entry& EntryOf(int64_t slot);
@@ -88,14 +92,57 @@ class FormulaResultCache {
 
  private:
   // Keep for a cell that may not be stored, which then keeps nothing.
-  void KeepFor(const Cell& cell, const FormulaValue& value, bool lasting);
+  void KeepFor(const Cell& cell, const FormulaValue& value, bool lasting) {
+    const int64_t slot = SlotOf(cell);
+    if (slot >= 0) Keep(EntryOf(slot), value, 0, lasting);
+  }
 
-  const CellStore& store_;
+  const Sheet& sheet_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
   std::vector<uint32_t> entryOfSlot_;
   // A deque grows without a moment of holding its entries twice.
   std::deque<Entry> entries_;
   uint32_t display_ = 0;
   // The scope of every walk, restarted for each.
-  EvaluationScope scope_;
+  EvaluationScope<Cell> scope_;
 };
+
+template <class Cell>
+FormulaValue FormulaResultCache<Cell>::ResultFor(const Cell& cell) {
+  ++display_;
+  // The formulas whose walk stopped at the nesting limit, each inside the one before it (the
+  // first inside the displayed cell's); the last is evaluated first.
+  std::vector<const Cell*> waiting;
+  bool readLowerCase = false;
+  for (;;) {
+    const Cell& root = waiting.empty() ? cell : *waiting.back();
+    scope_.Restart();
+    FormulaValue value = scope_.ValueFor(root, root.GetFormula().view());
+    readLowerCase = readLowerCase || scope_.ReadLowerCase();
+    const Cell* stopped = scope_.StoppedAt();
+    if (!stopped) {
+      if (waiting.empty()) return value;
+      waiting.pop_back();
+    } else if (stopped != &cell && std::find(waiting.begin(), waiting.end(), stopped) == waiting.end()) {
+      waiting.push_back(stopped);
+    } else {
+      // Each waiting formula's walk reaches the next one's. The last one's walk stopped either
+      // in its own text, which then nests beyond the limit from level 0, or in an earlier one,
+      // which closes a cycle of references. Either way all of them are "ERROR" at every level.
+      KeepFor(cell, FormulaValue::Error(), !readLowerCase);
+      for (const Cell* formula : waiting) KeepFor(*formula, FormulaValue::Error(), !readLowerCase);
+      return FormulaValue::Error();
+    }
+  }
+}
+
+template <class Cell>
+typename FormulaResultCache<Cell>::Entry& FormulaResultCache<Cell>::EntryOf(int64_t slot) {
+  if (entryOfSlot_.empty()) entryOfSlot_.assign(static_cast<size_t>(sheet_.Cells().SlotCount()), 0);
+  uint32_t& index = entryOfSlot_[static_cast<size_t>(slot)];
+  if (index == 0) {
+    entries_.emplace_back();
+    index = static_cast<uint32_t>(entries_.size());
+  }
+  return entries_[index - 1];
+}

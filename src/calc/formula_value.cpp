@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "calc/formula_evaluator.h"
 #include "calc/narrow_number_text.h"
 #include "platform/crt/number_reading.h"
 

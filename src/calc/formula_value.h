@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+inline constexpr std::string_view kFormulaError = "ERROR";
 
 class FormulaValue {
  public:

@@ -31,7 +31,7 @@ std::vector<bool> ExportedPositions(LONG count, Lookup&& isExported) {
 class CsvWriter {
  public:
   CsvWriter(const Workpaper& workpaper, const CsvExportSettings& settings)
-      : workpaper_(workpaper), settings_(settings), formulas_(workpaper.Cells()) {}
+      : workpaper_(workpaper), settings_(settings), formulas_(workpaper) {}
 
   void Write(TextFileWriter& out) {
     IGridControl& grid = workpaper_.Grid();
@@ -114,7 +114,7 @@ class CsvWriter {
 
   const Workpaper& workpaper_;
   const CsvExportSettings& settings_;
-  FormulaResultCache formulas_;
+  FormulaResultCache<Cell> formulas_;
   NarrowLine line_;
 };
 

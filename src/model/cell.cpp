@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "calc/evaluation_scope.h"
 #include "calc/round_to_decimals.h"
 #include "model/column.h"
 #include "model/content_xml.h"
@@ -394,13 +393,4 @@ void Cell::Paint(HDC dc, LONG left, LONG top, LONG right, LONG bottom) const {
   } catch (...) {
     // A decoration that cannot be drawn must not break the grid's drawing of the cell.
   }
-}
-
-bstr_t Cell::EvaluateFormula(const bstr_t& formula) const {
-  EvaluationScope scope;
-  return EvaluateFormula(formula, scope);
-}
-
-bstr_t Cell::EvaluateFormula(const bstr_t& formula, EvaluationScope& scope) const {
-  return bstr_t(FromAnsi(scope.EvaluateFor(*this, formula.view())));
 }

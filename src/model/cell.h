@@ -29,7 +29,7 @@ class Column;
 class Painter;
 struct Hyperlink;
 struct IXMLDOMElement;
-class EvaluationScope;
+template <class Cell>
 class FormulaResultCache;
 class NumberTextCache;
 struct IGridControl;
@@ -152,18 +152,14 @@ class Cell final {
   // (row, col), read from the grid as it stands now.
   bool AppendEditMenuItems(HMENU__* menu, LONG row, LONG col, IGridControl& grid, LONG readOnly) const;
 
-  // --- Formulas ---
+  // --- Formulas and display into the grid (cell_display.cpp) ---
   // The formula's result for this cell: a number's text, "" or "ERROR".
   bstr_t EvaluateFormula(const bstr_t& formula) const;
-  // The same within an evaluation already under way (a formula that refers to this cell).
-  bstr_t EvaluateFormula(const bstr_t& formula, EvaluationScope& scope) const;
-
-  // --- Display into the grid (cell_display.cpp) ---
   // Writes the cell into the grid at its grid position: its alignment, then by the outline
   // rules its formula's result or the value of its kind. Upper-cases the formula for good when
   // the display reaches it. With caches, formula results and the texts of stored numbers are
   // shared within one redisplay.
-  void Display(IGridControl& grid, FormulaResultCache* cache = nullptr, NumberTextCache* texts = nullptr);
+  void Display(IGridControl& grid, FormulaResultCache<Cell>* cache = nullptr, NumberTextCache* texts = nullptr);
   // The display text of a number: digits grouped by "," before the last ".", zero-filled to
   // the decimals unless the owner's SZ flag is set, "(...)" for a negative value and a trailing
   // blank otherwise; at most 255 characters.
@@ -180,7 +176,7 @@ class Cell final {
   void ShowDate(IGridControl& grid) const;
   void ShowCheckBox(IGridControl& grid) const;
   // Writes the formula's result: "ERROR" as it stands, a number formatted, else the empty text.
-  void ShowFormula(IGridControl& grid, FormulaResultCache* cache = nullptr) const;
+  void ShowFormula(IGridControl& grid, FormulaResultCache<Cell>* cache = nullptr) const;
   // Upper-cases the ASCII letters of the formula, lastingly, and compares it with the text as
   // the C library compares strings: 0 when equal.
   int FormulaEquals(std::string_view text);

@@ -136,7 +136,7 @@ int CompareAsCStrings(std::u16string_view wide, std::string_view narrow) {
 
 // The value whose text Cell::EvaluateFormula answers.
 FormulaValue UncachedValue(const Cell& cell, const bstr_t& formula) {
-  EvaluationScope scope;
+  EvaluationScope<Cell> scope;
   return scope.ValueFor(cell, formula.view());
 }
 
@@ -212,7 +212,11 @@ void Cell::ShowCheckBox(IGridControl& grid) const {
   PutSetting(grid, *this, GridSettingCheckState, state);
 }
 
-void Cell::ShowFormula(IGridControl& grid, FormulaResultCache* cache) const {
+bstr_t Cell::EvaluateFormula(const bstr_t& formula) const {
+  return bstr_t(FromAnsi(UncachedValue(*this, formula).Text()));
+}
+
+void Cell::ShowFormula(IGridControl& grid, FormulaResultCache<Cell>* cache) const {
   const auto shown = [&]() -> bstr_t {
     if (formula_.empty()) return bstr_t(u"");
     const FormulaValue result = cache ? cache->ResultFor(*this) : UncachedValue(*this, formula_);
@@ -241,7 +245,7 @@ bool Cell::ZeroFills() const { return owner_ && owner_->GetSZFlag() == 0; }
 
 bool Cell::IsOutlineTotalCell() const { return owner_ && IsOutlineTotalIn(*this, owner_->RowAtGridRow(gridRow_)); }
 
-void Cell::Display(IGridControl& grid, FormulaResultCache* cache, NumberTextCache* texts) {
+void Cell::Display(IGridControl& grid, FormulaResultCache<Cell>* cache, NumberTextCache* texts) {
   if (alignment_ != kAlignRightCenter) {
     PutSetting(grid, *this, GridSettingAlignmentB, alignment_);
     PutSetting(grid, *this, GridSettingAlignment, alignment_);

@@ -74,6 +74,11 @@ class CellStore {
     return cells_ && gridRow >= 0 && gridCol >= 0 && gridRow < rowCapacity_ && gridCol < stride_;
   }
   int64_t Index(LONG gridRow, LONG gridCol) const { return int64_t{gridRow} * stride_ + gridCol; }
+  // The cell's slot index when it is the very cell stored at its grid position, else -1.
+  int64_t SlotOf(const Cell& cell) const {
+    const iterator it = find(cell);
+    return it == end() || &*it != &cell ? -1 : Index(cell.GetGridRow(), cell.GetGridCol());
+  }
   LONG RowCapacity() const { return rowCapacity_; }
   LONG Stride() const { return stride_; }
   LONG SlotCount() const { return slotCount_; }

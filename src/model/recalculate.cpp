@@ -30,7 +30,7 @@ void Workpaper::Recalculate(LONG gridRow) {
 
   // Results and number texts are shared within this redisplay only: the next one evaluates and
   // writes everything again. With the fast paths off nothing is shared.
-  FormulaResultCache cache(cells_);
+  FormulaResultCache<Cell> cache(*this);
   auto display = [&](Cell& cell, NumberTextCache& texts) {
     cell.Display(grid, kFastPaths ? &cache : nullptr, kFastPaths ? &texts : nullptr);
   };

@@ -54,6 +54,41 @@ CellStore::iterator Workpaper::FindCellByGXLoc(LONG row, LONG col) {
   return FindCellByFlexLoc(rowObject->GetGridRow(), columnObject->GetGridCol());
 }
 
+const Cell* Workpaper::StoredCellAt(LONG row, LONG col) const {
+  const Row* rowObject = RowByNumber(row);
+  const Column* columnObject = ColumnByNumber(col);
+  if (!rowObject || !columnObject) return nullptr;
+  const CellStore::iterator it = cells_.find(rowObject->GetGridRow(), columnObject->GetGridCol());
+  return it == cells_.end() ? nullptr : &*it;
+}
+
+Workpaper::CellLine Workpaper::CellsOfRow(LONG row) const {
+  const Row* rowObject = RowByNumber(row);
+  return CellLine(*this, true, rowObject != nullptr, rowObject ? rowObject->GetGridRow() : -1);
+}
+
+Workpaper::CellLine Workpaper::CellsOfColumn(LONG col) const {
+  const Column* columnObject = ColumnByNumber(col);
+  return CellLine(*this, false, columnObject != nullptr, columnObject ? columnObject->GetGridCol() : -1);
+}
+
+const Cell* Workpaper::CellLine::At(LONG number) const {
+  LONG gridRow = gridPosition_;
+  LONG gridCol = gridPosition_;
+  if (ofRow_) {
+    const Column* column = workpaper_->ColumnByNumber(number);
+    if (!column) return nullptr;
+    gridCol = column->GetGridCol();
+  } else {
+    const Row* row = workpaper_->RowByNumber(number);
+    if (!row) return nullptr;
+    gridRow = row->GetGridRow();
+  }
+  const CellStore& cells = workpaper_->cells_;
+  const CellStore::iterator it = cells.find(gridRow, gridCol);
+  return it == cells.end() ? nullptr : &*it;
+}
+
 CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
   return InsertCellAt(gridRow, gridCol, RowAtGridRow(gridRow), ColumnAtGridCol(gridCol));
 }

@@ -50,6 +50,30 @@ class Workpaper {
   CellStore& Cells() { return cells_; }
   const CellStore& Cells() const { return cells_; }
 
+  // --- What formulas read (calc/formula_cell.h) ---
+  // The stored cells of one model row by column number, or of one model column by row number:
+  // the walk of SUM, with the row or column looked up once. The line of a missing row or
+  // column is false and holds no cell.
+  class CellLine {
+   public:
+    explicit operator bool() const { return exists_; }
+    // The stored cell at that number of the line, or null.
+    const Cell* At(LONG number) const;
+
+   private:
+    friend class Workpaper;
+    CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition)
+        : workpaper_(&workpaper), ofRow_(ofRow), exists_(exists), gridPosition_(gridPosition) {}
+    const Workpaper* workpaper_;
+    bool ofRow_;
+    bool exists_;
+    LONG gridPosition_;  // the grid row of a row's line, the grid column of a column's
+  };
+  CellLine CellsOfRow(LONG row) const;
+  CellLine CellsOfColumn(LONG col) const;
+  // The stored cell at a model position, or null.
+  const Cell* StoredCellAt(LONG row, LONG col) const;
+
   LONG GetNumRows() const { return numRows_; }
   LONG GetNumColumns() const { return numColumns_; }
   LONG GetDefaultAlignment() const { return defaultDataAlignment_; }

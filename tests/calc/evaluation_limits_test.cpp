@@ -44,7 +44,7 @@ TEST(EvaluationLimits, CyclesThroughOtherCellsGiveError) {
 
 TEST(EvaluationLimits, GroupsNestUpToTheLimit) {
   Cell scratch(1, 1, nullptr);
-  const int limit = EvaluationScope::kMaxNesting;
+  const int limit = EvaluationScope<Cell>::kMaxNesting;
   auto nested = [](int depth) { return std::u16string(depth, u'(') + u"5" + std::u16string(depth, u')'); };
   EXPECT_EQ(Evaluate(scratch, nested(limit)), u"5");
   EXPECT_EQ(Evaluate(scratch, nested(limit) + u"+1"), u"6");
@@ -89,11 +89,11 @@ class ReferenceChain : public testing::Test {
 
 TEST_F(ReferenceChain, ChainsWithinTheNestingLimitGiveTheirValue) {
   EXPECT_EQ(EvaluateOwn(At(10)), u"11");
-  EXPECT_EQ(EvaluateOwn(At(EvaluationScope::kMaxNesting)), Number(EvaluationScope::kMaxNesting + 1));
+  EXPECT_EQ(EvaluateOwn(At(EvaluationScope<Cell>::kMaxNesting)), Number(EvaluationScope<Cell>::kMaxNesting + 1));
 }
 
 TEST_F(ReferenceChain, DeeperChainsGiveError) {
-  EXPECT_EQ(EvaluateOwn(At(EvaluationScope::kMaxNesting + 1)), u"ERROR");
+  EXPECT_EQ(EvaluateOwn(At(EvaluationScope<Cell>::kMaxNesting + 1)), u"ERROR");
   EXPECT_EQ(EvaluateOwn(At(kLength - 1)), u"ERROR");
 }
 

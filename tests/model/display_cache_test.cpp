@@ -189,7 +189,7 @@ TEST(CachedRedisplay, ShowsWhatTheUncachedDisplayShowsOnRandomSheets) {
   }
 }
 
-constexpr LONG kLimit = EvaluationScope::kMaxNesting;
+constexpr LONG kLimit = EvaluationScope<Cell>::kMaxNesting;
 
 // One column of `length` rows whose formulas the test gives; 0 decimals.
 class LongSheet : public testing::Test {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/evaluation_scope.h"
+#include "model/cell.h"
 #include "platform/crt/utf8.h"
 #include "support/com_testing.h"
 #include "support/loaded_control.h"
@@ -32,7 +33,7 @@ std::u16string SheetWithColumnFormula(const std::u16string& formula, int rows) {
 }
 
 TEST(LongFormula, NestedGroupsInAColumnFormulaShowTheirValue) {
-  const int depth = EvaluationScope::kMaxNesting - 10;
+  const int depth = EvaluationScope<Cell>::kMaxNesting - 10;
   LoadedControl control(SheetWithColumnFormula(NestedSum(depth), 200));
   for (LONG row : {1, 100, 200}) EXPECT_EQ(control.Text(row, 2), std::to_string(depth) + " ") << row;
 }
