@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/round_to_decimals.h"
+#include "platform/base/ascii.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ bool FormulaText::IsFormula(std::u16string_view formula) {
   constexpr std::u16string_view kClear = u"CLEAR";
   if (formula.size() != kClear.size()) return true;
   for (size_t i = 0; i < kClear.size(); ++i) {
-    const char16_t c = formula[i];
-    const char16_t upper = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-    if (upper != kClear[i]) return true;
+    if (AsciiUpper(formula[i]) != kClear[i]) return true;
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include "model/number_text_cache.h"
 #include "model/row.h"
 #include "model/workpaper.h"
+#include "platform/base/ascii.h"
 #include "platform/crt/ansi_code_page.h"
 
 namespace {
@@ -229,13 +230,10 @@ void Cell::ShowFormula(IGridControl& grid, FormulaResultCache<Cell>* cache) cons
 
 int Cell::FormulaEquals(std::string_view text) {
   const std::u16string_view formula = formula_.view();
-  const auto isLower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
-  if (std::any_of(formula.begin(), formula.end(), isLower)) {
+  if (std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>)) {
     // A new text: the cell's BSTR may be shared with its column, row or other cells.
     std::u16string upper(formula);
-    for (char16_t& c : upper) {
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    }
+    for (char16_t& c : upper) c = AsciiUpper(c);
     formula_ = bstr_t(upper);
   }
   return CompareAsCStrings(formula_.view(), text);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/ascii.h"
 #include "platform/com/com_object.h"
 
 namespace {
@@ -17,8 +18,7 @@ struct ClassEntry {
 // ProgIDs are found without regard to ASCII case, as registry names are.
 std::u16string FoldProgId(std::u16string_view progId) {
   std::u16string folded(progId);
-  for (char16_t& c : folded)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  for (char16_t& c : folded) c = AsciiLower(c);
   return folded;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/ascii.h"
 #include "platform/com/fast_paths.h"
 
 namespace {
@@ -14,15 +15,6 @@ constinit NumberLocale currentLocale{};
 bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsSign(char16_t c) { return c == u'+' || c == u'-'; }
-
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (LowerAscii(text[i]) != LowerAscii(word[i])) return false;
-  return true;
-}
 
 std::u16string_view TrimBlanks(std::u16string_view text) {
   size_t begin = 0, end = text.size();
@@ -86,12 +78,12 @@ class DecimalDigits {
 
 // "&H1F" and "&O17" without the "&": 32 bits at most, read as two's complement.
 HRESULT ParseRadixForm(std::u16string_view text, double* out) {
-  const char16_t marker = LowerAscii(text[0]);
+  const char16_t marker = AsciiLower(text[0]);
   const unsigned radix = marker == u'h' ? 16 : marker == u'o' ? 8 : 0;
   if (radix == 0 || text.size() < 2) return DISP_E_TYPEMISMATCH;
   uint64_t value = 0;
   for (char16_t c : text.substr(1)) {
-    const char16_t lower = LowerAscii(c);
+    const char16_t lower = AsciiLower(c);
     unsigned digit;
     if (IsDigit(c))
       digit = c - u'0';
@@ -282,10 +274,8 @@ size_t WriteGeneral(double value, int precision, char16_t* out) {
     const char c = *p;
     if (c == '.')
       out[length++] = currentLocale.decimal;
-    else if (c >= 'a' && c <= 'z')
-      out[length++] = static_cast<char16_t>(c - 'a' + 'A');
     else
-      out[length++] = static_cast<char16_t>(c);
+      out[length++] = static_cast<char16_t>(AsciiUpper(c));
   }
   return length;
 }
@@ -330,8 +320,8 @@ HRESULT VarI4FromStr(std::u16string_view text, LONG* out) {
 HRESULT VarBoolFromStr(std::u16string_view text, VARIANT_BOOL* out) {
   if (!out) return E_POINTER;
   const std::u16string_view word = TrimBlanks(text);
-  if (EqualsIgnoringCase(word, u"true") || EqualsIgnoringCase(word, u"false")) {
-    *out = LowerAscii(word[0]) == u't' ? VARIANT_TRUE : VARIANT_FALSE;
+  if (EqualsIgnoringAsciiCase(word, u"true") || EqualsIgnoringAsciiCase(word, u"false")) {
+    *out = AsciiLower(word[0]) == u't' ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
   double value;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ascii.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 
@@ -65,12 +66,6 @@ struct PictureProperty {
 };
 constexpr PictureProperty kProperties[] = {
     {u"type", DISPID_PICT_TYPE}, {u"width", DISPID_PICT_WIDTH}, {u"height", DISPID_PICT_HEIGHT}};
-
-bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower) {
-  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), [](char16_t a, char16_t b) {
-           return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a + 32) : a) == b;
-         });
-}
 
 HRESULT Picture::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   if (!names || !ids) return E_POINTER;

@@ -1,5 +1,6 @@
 #include "platform/xml/xml_encoding.h"
 
+#include "platform/base/ascii.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/utf8.h"
 
@@ -9,8 +10,7 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.
 
 std::string LowerAscii(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : lower) c = AsciiLower(c);
   return lower;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/base/ascii.h"
 #include "platform/base/hex_digit.h"
 #include "platform/crt/path.h"
 #include "platform/xml/xml_utf.h"
@@ -24,8 +25,7 @@ std::string SchemeOf(std::string_view location) {
   while (end < location.size() && IsSchemeChar(location[end], end == 0)) ++end;
   if (end < 2 || end >= location.size() || location[end] != ':') return {};
   std::string scheme(location.substr(0, end));
-  for (char& c : scheme)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : scheme) c = AsciiLower(c);
   return scheme;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/ascii.h"
 #include "platform/com/com_object.h"
 #include "platform/crt/utf8.h"
 #include "platform/xml/xml_attribute_index.h"
@@ -54,15 +55,6 @@ std::optional<XmlPath> ParsePath(std::u16string_view query) {
   }
   if (!IsXmlName(query)) return std::nullopt;
   return XmlPath{kind, Utf16ToUtf8(query)};
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 32) : text[i];
-    if (c != lower[i]) return false;
-  }
-  return true;
 }
 
 void TrimBlanks(std::string& text) {

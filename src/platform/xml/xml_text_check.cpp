@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/ascii.h"
 #include "platform/base/hex_digit.h"
 
 namespace {
@@ -47,15 +48,6 @@ bool IsNameByte(char c) {
 bool IsAllowedCodePoint(unsigned long c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool IsVersion(std::string_view v) {
@@ -284,7 +276,7 @@ class XmlTextCheck {
     while (targetEnd < end && IsNameByte(s_[targetEnd])) ++targetEnd;
     if (targetEnd == pos_ + 2 || (targetEnd < end && !IsBlank(s_[targetEnd]))) return false;
     const std::string_view target = s_.substr(pos_ + 2, targetEnd - pos_ - 2);
-    if (EqualsIgnoringCase(target, "xml") &&
+    if (EqualsIgnoringAsciiCase(target, "xml") &&
         (pos_ != 0 || target != "xml" || !DeclarationCheck(s_.substr(targetEnd, end - targetEnd)).Run()))
       return false;
     pos_ = end + 2;
