@@ -15,10 +15,10 @@ namespace {
 
 bool IsRowExported(const Row* row, bool exportAllRows) {
   if (!row) return true;
-  return !row->HasOutlineParent() && row->GetAE() && (exportAllRows || row->IsVisible());
+  return !row->HasOutlineParent() && row->ExportFlag() && (exportAllRows || row->IsVisible());
 }
 
-bool IsColumnExported(const Column* column) { return !column || column->GetAE(); }
+bool IsColumnExported(const Column* column) { return !column || column->ExportFlag(); }
 
 // One flag per grid row (or column) from 0 to count - 1, looked at once per line or field.
 template <class Lookup>

@@ -141,7 +141,7 @@ FormulaValue UncachedValue(const Cell& cell, const bstr_t& formula) {
   return scope.ValueFor(cell, formula.view());
 }
 
-bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.GetCS(); }
+bool IsTotalRow(const Row& row) { return row.IsOutlineParent() && row.HoldsTotals(); }
 
 // Cell::IsOutlineTotalCell for a cell standing in the given row (null for none).
 bool IsOutlineTotalIn(const Cell& cell, const Row* row) {
@@ -239,7 +239,7 @@ int Cell::FormulaEquals(std::string_view text) {
   return CompareAsCStrings(formula_.view(), text);
 }
 
-bool Cell::ZeroFills() const { return owner_ && owner_->GetSZFlag() == 0; }
+bool Cell::ZeroFills() const { return owner_ && owner_->ZeroFillSuppressed() == 0; }
 
 bool Cell::IsOutlineTotalCell() const { return owner_ && IsOutlineTotalIn(*this, owner_->RowAtGridRow(gridRow_)); }
 

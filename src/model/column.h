@@ -33,7 +33,7 @@ class Column {
   LONG GetType() const { return type_; }
   BYTE IsLocked() const { return locked_; }
   const bstr_t& GetEditMask() const { return editMask_; }
-  BYTE GetAE() const { return ae_; }
+  BYTE ExportFlag() const { return ae_; }  // the AE flag: CSV export writes the column
   LONG GetAlignment() const { return alignment_; }
   bstr_t GetComboList() const { return comboList_; }
 

@@ -40,8 +40,9 @@ class Row {
   void SetVisible(BYTE visible) { visible_ = visible; }
   BYTE HasOutlineParent() const { return s_; }  // the S flag
   BYTE IsOutlineParent() const { return sp_; }  // the SP flag
-  BYTE GetCS() const { return cs_; }
-  BYTE GetAE() const { return ae_; }
+  // The CS flag: collapsed, an outline parent row shows its cells' values as totals.
+  BYTE HoldsTotals() const { return cs_; }
+  BYTE ExportFlag() const { return ae_; }  // the AE flag: CSV export writes the row
 
   // Read in place by the cells, the display and the writers.
   const Painter* GetPainter() const { return painter_.get(); }

@@ -79,7 +79,8 @@ class Workpaper {
   LONG GetDefaultAlignment() const { return defaultDataAlignment_; }
   LONG GetNumRowHeaders() const { return numRowHeaders_; }
   LONG GetNumColHeaders() const { return numColHeaders_; }
-  LONG GetSZFlag() const { return szFlag_; }
+  // The SZ flag: numbers are shown zero-filled to their decimals only while it is 0.
+  LONG ZeroFillSuppressed() const { return szFlag_; }
 
   // --- Display (recalculate.cpp) ---
   // Redisplays every stored cell for gridRow -1 (after putting RightCenter on the data area),

@@ -115,7 +115,7 @@ TEST(DisplayPlainRoad, FormulaResultsShowAsTheirTextsReadBack) {
         const std::u16string expected =
             result == "ERROR" ? u"ERROR"
             : result.empty()  ? u""
-                              : PlainFormat(CrtStrtod(result), cell.GetDecimals(), paper.GetSZFlag() == 0);
+                              : PlainFormat(CrtStrtod(result), cell.GetDecimals(), paper.ZeroFillSuppressed() == 0);
         ASSERT_EQ(paper.Shown(cell), expected) << ToAnsi(cell.GetFormula().view()) << " at " << r << "," << c;
       }
     }

@@ -171,9 +171,9 @@ TEST(GridAttributes, FormatFCAndOutlineComeBackWithALoadThatGivesNone) {
 TEST(GridAttributes, SZIsReadAfreshByEveryLoad) {
   LoadingWorkpaper workpaper;
   ASSERT_EQ(Hr{workpaper.Load(Small(u"SZ='0'"))}, Hr{S_OK});
-  EXPECT_EQ(workpaper.GetSZFlag(), 0);
+  EXPECT_EQ(workpaper.ZeroFillSuppressed(), 0);
   ASSERT_EQ(Hr{workpaper.Load(Small(u"SZ='no'"))}, Hr{S_OK});
-  EXPECT_EQ(workpaper.GetSZFlag(), 1);
+  EXPECT_EQ(workpaper.ZeroFillSuppressed(), 1);
 }
 
 TEST(GridAttributes, TheModelCountsAreTheElementCountsAndNCSizesTheGrid) {

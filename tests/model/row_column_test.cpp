@@ -65,7 +65,7 @@ TEST(Column, DefaultsOfABareElement) {
   EXPECT_EQ(c.GetAlignment(), kAlignRightCenter);  // the control's default data alignment
   EXPECT_EQ(c.GetDecimals(), 0);
   EXPECT_EQ(c.IsLocked(), 0);
-  EXPECT_EQ(c.GetAE(), 1);
+  EXPECT_EQ(c.ExportFlag(), 1);
   EXPECT_EQ(Str(c.GetFormula()), u"");
   EXPECT_EQ(Str(c.GetDefaultValue()), u"");
   EXPECT_EQ(Str(c.GetLabel()), u"");
@@ -85,7 +85,7 @@ TEST(Column, ReadsItsAttributesAndChildren) {
       u"<L>Amount<FI B='1'/></L><FI BC='255'/><CD T='line' UL='255'/></C>");
   EXPECT_EQ(c.GetType(), kTypeNumeric);
   EXPECT_EQ(Str(c.GetDefaultValue()), u"5");
-  EXPECT_EQ(c.GetAE(), 0);
+  EXPECT_EQ(c.ExportFlag(), 0);
   EXPECT_EQ(c.GetDecimals(), 2);
   EXPECT_EQ(Str(c.GetFormula()), u"ROW(1)");
   EXPECT_EQ(Str(c.GetEditMask()), u"999");
@@ -255,11 +255,11 @@ TEST(Row, DefaultsOfABareElement) {
   EXPECT_EQ(r.GetType(), kTypeNone);
   EXPECT_EQ(r.GetLevel(), 0);
   EXPECT_EQ(r.IsVisible(), 1);
-  EXPECT_EQ(r.GetAE(), 1);
+  EXPECT_EQ(r.ExportFlag(), 1);
   EXPECT_EQ(r.IsLocked(), 0);
   EXPECT_EQ(r.HasOutlineParent(), 0);
   EXPECT_EQ(r.IsOutlineParent(), 0);
-  EXPECT_EQ(r.GetCS(), 0);
+  EXPECT_EQ(r.HoldsTotals(), 0);
   EXPECT_EQ(Str(r.GetFormula()), u"");
   EXPECT_EQ(Str(r.GetLabel()), u"");
   EXPECT_EQ(r.GetPainter(), nullptr);
@@ -279,11 +279,11 @@ TEST(Row, ReadsItsAttributesAndChildren) {
   EXPECT_EQ(r.GetType(), kTypeCalc);
   EXPECT_EQ(Str(r.GetDefaultValue()), u"3");
   EXPECT_EQ(r.GetLevel(), 2);
-  EXPECT_EQ(r.GetAE(), 0);
+  EXPECT_EQ(r.ExportFlag(), 0);
   EXPECT_EQ(r.IsVisible(), 0);
   EXPECT_EQ(r.HasOutlineParent(), 1);
   EXPECT_EQ(r.IsOutlineParent(), 1);
-  EXPECT_EQ(r.GetCS(), 1);
+  EXPECT_EQ(r.HoldsTotals(), 1);
   EXPECT_EQ(r.GetDecimals(), 4);
   EXPECT_EQ(Str(r.GetFormula()), u"SUM(R0:2)");
   EXPECT_EQ(Str(r.GetEditMask()), u"##");
@@ -308,9 +308,9 @@ TEST(Row, FlagsTakeOnlyExactDigits) {
   const Row& r = wp.AddRow(u"<R N='0' S='yes' SP='true' CS=' 1' V='no' AE='false'/>");
   EXPECT_EQ(r.HasOutlineParent(), 0);
   EXPECT_EQ(r.IsOutlineParent(), 0);
-  EXPECT_EQ(r.GetCS(), 0);
+  EXPECT_EQ(r.HoldsTotals(), 0);
   EXPECT_EQ(r.IsVisible(), 1);
-  EXPECT_EQ(r.GetAE(), 1);
+  EXPECT_EQ(r.ExportFlag(), 1);
 }
 
 TEST(Row, OutlineLevelAboveZeroSetsTheFlagForGood) {
