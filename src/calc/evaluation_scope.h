@@ -21,7 +21,7 @@ template <class Cell>
 class FormulaResultCache;
 
 template <class Cell>
-class EvaluationScope {
+class EvaluationScope final {
   static_assert(FormulaCell<Cell>);
 
  public:

@@ -35,7 +35,7 @@
 template <class Cell>
 class EvaluationScope;
 
-class FormulaText {
+class FormulaText final {
  public:
   // Behind an operand: skips blanks and answers the operator there (0 when another character
   // or nothing comes), moving position to the first non-blank character behind it (the end
@@ -72,7 +72,7 @@ class FormulaText {
 };
 
 template <class Cell>
-class FormulaEvaluator {
+class FormulaEvaluator final {
   static_assert(FormulaCell<Cell>);
 
  public:

@@ -42,7 +42,7 @@
 #include "calc/formula_value.h"
 
 template <class Cell>
-class FormulaResultCache {
+class FormulaResultCache final {
   static_assert(FormulaCell<Cell>);
 
  public:

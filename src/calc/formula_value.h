@@ -11,7 +11,7 @@
 
 inline constexpr std::string_view kFormulaError = "ERROR";
 
-class FormulaValue {
+class FormulaValue final {
  public:
   FormulaValue() = default;  // the empty text
   static FormulaValue Error();

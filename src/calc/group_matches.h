@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-class GroupMatches {
+class GroupMatches final {
  public:
   // The position in text of the ")" that closes the "(" at position 0, or npos.
   size_t ClosingParen(std::u16string_view text);

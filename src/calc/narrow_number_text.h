@@ -25,7 +25,7 @@ double NumberTextReading(double value);
 
 // NumberTextReading of a run of values, such as SUM's addends, under the locale current when
 // the reader is made: the locale is asked once for the run, and the short road is inline.
-class NumberTextReader {
+class NumberTextReader final {
  public:
   NumberTextReader();
   double Reading(double value) const {

@@ -38,7 +38,7 @@ constexpr LONG kAutoSizeRowExtra = 6;
 // The arguments of one grid event by their declared place (DISPPARAMS holds the last one
 // first). A missing argument, one that does not convert to the handler's type, or an
 // out-argument that is not passed by reference ends the event before its handler runs.
-class GridEventArguments {
+class GridEventArguments final {
  public:
   explicit GridEventArguments(const DISPPARAMS* params) : params_(params) {}
 
@@ -69,7 +69,7 @@ class GridEventArguments {
 };
 
 // Sets the busy flag for its lifetime and clears it on every way out.
-class BusyScope {
+class BusyScope final {
  public:
   explicit BusyScope(BYTE& busy) : busy_(busy) { busy_ = 1; }
   ~BusyScope() { busy_ = 0; }

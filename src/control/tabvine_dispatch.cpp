@@ -244,7 +244,7 @@ bool NamedArgumentsAllowed(const MemberDescription& member, const DISPPARAMS& pa
 bool IsMissing(const VARIANT& argument) { return argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND; }
 
 // The coerced arguments of one call in declared order, released when the call is over.
-class Arguments {
+class Arguments final {
  public:
   Arguments() {
     for (VARIANT& value : values_) VariantInit(&value);

@@ -17,7 +17,7 @@
 #pragma once
 #include "control/itabvine.h"
 
-class TabvineDispatch {
+class TabvineDispatch final {
  public:
   explicit TabvineDispatch(ITabvine& target) : target_(target) {}
 

@@ -11,7 +11,7 @@ namespace {
 // The arguments of one event in the order Invoke takes them: the last declared in element 0.
 // The connection point gives each sink a copy of its own; these are released at the end.
 template <size_t Count>
-class EventArguments {
+class EventArguments final {
  public:
   EventArguments() {
     for (VARIANT& arg : args_) VariantInit(&arg);

@@ -32,7 +32,7 @@ struct ParameterDescription {
 
 // A member's parameters in declared order, inline so that the tables need no storage of their
 // own; no member of the library has more than kCapacity.
-class ParameterList {
+class ParameterList final {
  public:
   static constexpr size_t kCapacity = 7;
 

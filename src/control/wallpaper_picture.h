@@ -20,7 +20,7 @@
 #include "platform/ole/picture.h"
 #include "platform/win/global_memory.h"
 
-class WallpaperPicture {
+class WallpaperPicture final {
  public:
   static constexpr size_t kPathBufferSize = 512;
   static constexpr size_t kMaxPictureFileSize = size_t{256} << 20;

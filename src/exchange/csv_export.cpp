@@ -28,7 +28,7 @@ std::vector<bool> ExportedPositions(LONG count, Lookup&& isExported) {
   return exported;
 }
 
-class CsvWriter {
+class CsvWriter final {
  public:
   CsvWriter(const Workpaper& workpaper, const CsvExportSettings& settings)
       : workpaper_(workpaper), settings_(settings), formulas_(workpaper) {}

@@ -91,7 +91,7 @@ void StoreField(Cell& cell, const Field& field, double number, bool over) {
   }
 }
 
-class CsvReader {
+class CsvReader final {
  public:
   CsvReader(Workpaper& workpaper, const CsvImportSettings& settings, LONG colCount)
       : workpaper_(workpaper), settings_(settings), colCount_(colCount) {}

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-class NarrowLine {
+class NarrowLine final {
  public:
   void Clear() { text_.clear(); }
   void Append(char c) { text_ += c; }

@@ -9,7 +9,7 @@
 
 #include "platform/base/types.h"
 
-class PerformanceTracker {
+class PerformanceTracker final {
  public:
   virtual ~PerformanceTracker() = default;
 

@@ -64,7 +64,7 @@ const Cell* ParentRowCell(const Cell& cell, const Row& parent) {
 // The display text under construction in a buffer of the display length: narrow characters,
 // each written as the UTF-16 unit it stands for. Only the buffer is handed on, so the writer's
 // own state stays out of memory.
-class DisplayText {
+class DisplayText final {
  public:
   explicit DisplayText(char16_t* buffer) : begin_(buffer), end_(buffer) {}
   void Add(char c) { *end_++ = Widen(c); }

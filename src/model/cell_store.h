@@ -15,7 +15,7 @@
 #include "model/cell.h"
 #include "platform/base/types.h"
 
-class CellStore {
+class CellStore final {
  public:
   // Larger stores fail as an allocation failure: the bound keeps a content that declares
   // many rows and many columns from asking for more memory than any workpaper needs.

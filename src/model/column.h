@@ -11,7 +11,7 @@
 #include "platform/com/bstr.h"
 #include "platform/xml/xml_dom.h"
 
-class Column {
+class Column final {
  public:
   // Reads every attribute and child of the C element; the alignment starts as the owner's
   // default data alignment. A number that is taken, or that has no slot in the owner's columns

@@ -14,7 +14,7 @@ void RequireElement(IXMLDOMElement* element) {
 
 // The path "./" + name of the direct children of that name. Built straight into one BSTR: the
 // loader asks for a few children of every cell element, so this runs some 10^6 times a load.
-class ChildPath {
+class ChildPath final {
  public:
   explicit ChildPath(const bstr_t& name) {
     const std::u16string_view n = name.view();

@@ -18,7 +18,7 @@
 // the first direct child element whose tag is exactly `name`; otherwise "".
 bstr_t GetValueOrChild(IXMLDOMElement* element, const bstr_t& name);
 
-class FormatInfo {
+class FormatInfo final {
  public:
   // Reads an FI element (its own tag plays no part).
   explicit FormatInfo(IXMLDOMElement* element);
@@ -50,7 +50,7 @@ class FormatInfo {
 // never changed. The loader gives most cells a format of a back colour alone, one of two
 // texts; sharing those spares an allocation per cell. Whoever asks for the format itself (get)
 // is handed the holder's own copy first, so the sharing shows nowhere.
-class CellFormat {
+class CellFormat final {
  public:
   CellFormat() = default;
   ~CellFormat() { delete Owned(); }

@@ -7,7 +7,7 @@
 
 #include "platform/com/bstr.h"
 
-class LoadFailure {
+class LoadFailure final {
  public:
   // message is empty when the text has already gone to the debugger output.
   explicit LoadFailure(bstr_t message = bstr_t()) : message_(std::move(message)) {}

@@ -17,7 +17,7 @@
 // Open addressing in a table allocated at the first text, sized for the cells to be shown and
 // never beyond kMaxSlots. It is kept at most half full: a text that would fill it further
 // starts it afresh, so it never holds more than kMaxSlots / 2 texts.
-class NumberTextCache {
+class NumberTextCache final {
  public:
   // For a display of at most `cells` cells.
   explicit NumberTextCache(size_t cells);

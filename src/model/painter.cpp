@@ -23,7 +23,7 @@ void Stroke(HDC dc, Coord x0, Coord y0, Coord x1, Coord y1) {
 
 // A one-pixel solid pen selected for the lifetime of the object; the previous pen goes back in
 // before this one is deleted.
-class SelectedPen {
+class SelectedPen final {
  public:
   SelectedPen(HDC dc, COLORREF colour)
       : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)), previous_(SelectObject(dc, pen_)) {}

@@ -52,7 +52,7 @@ class Painter {
 };
 
 // "line": the markers, then an underline at bottom - 2.
-class SingleLiner : public Painter {
+class SingleLiner final : public Painter {
  public:
   SingleLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -60,7 +60,7 @@ class SingleLiner : public Painter {
 };
 
 // "doubleline": the markers, then underlines at bottom - 2 and bottom - 4.
-class DoubleLiner : public Painter {
+class DoubleLiner final : public Painter {
  public:
   DoubleLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -68,7 +68,7 @@ class DoubleLiner : public Painter {
 };
 
 // "overline": the markers, then a line along the top edge.
-class OverLiner : public Painter {
+class OverLiner final : public Painter {
  public:
   OverLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -76,7 +76,7 @@ class OverLiner : public Painter {
 };
 
 // "leftline": the markers, then a vertical line along x = left.
-class LeftLiner : public Painter {
+class LeftLiner final : public Painter {
  public:
   LeftLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -84,7 +84,7 @@ class LeftLiner : public Painter {
 };
 
 // "rightline": the markers, then a vertical line along x = right.
-class RightLiner : public Painter {
+class RightLiner final : public Painter {
  public:
   RightLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -94,7 +94,7 @@ class RightLiner : public Painter {
 // "overAndSingleLine": lets an OverLiner and then a SingleLiner draw. Only the members draw,
 // and nothing sets their markers, so this painter shows lines but never markers, even when
 // its own markers are set.
-class SingleAndOverLiner : public Painter {
+class SingleAndOverLiner final : public Painter {
  public:
   SingleAndOverLiner() = default;
   std::unique_ptr<Painter> Clone() const override;
@@ -106,7 +106,7 @@ class SingleAndOverLiner : public Painter {
 };
 
 // "overAndDoubleLine": an OverLiner and then a DoubleLiner, without markers as above.
-class DoubleAndOverLiner : public Painter {
+class DoubleAndOverLiner final : public Painter {
  public:
   DoubleAndOverLiner() = default;
   std::unique_ptr<Painter> Clone() const override;

@@ -42,7 +42,7 @@ inline std::u16string_view BstrView(BSTR text) {
 }
 
 // The system's reference-counted text: copies share one BSTR; null and empty stay distinct.
-class bstr_t {
+class bstr_t final {
  public:
   bstr_t() = default;
   bstr_t(const OLECHAR* text);  // copies; nullptr gives a null text

@@ -7,7 +7,7 @@
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
 
-class ComError {
+class ComError final {
  public:
   explicit ComError(HRESULT code, bstr_t description = bstr_t()) : code_(code), description_(std::move(description)) {}
   HRESULT Error() const { return code_; }

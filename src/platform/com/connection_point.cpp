@@ -75,7 +75,7 @@ namespace {
 
 // The arguments of one call: every sink gets its own copies, so a sink that changes what it
 // was given cannot change what the next one receives.
-class ArgumentCopies {
+class ArgumentCopies final {
  public:
   ArgumentCopies(const VARIANTARG* args, UINT count) : count_(count) {
     if (count_ > local_.size()) heap_.resize(count_);

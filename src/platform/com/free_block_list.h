@@ -22,7 +22,7 @@ inline constexpr bool kReuseFreedBlocks = kFastPaths;
 
 // At most kBound blocks are kept.
 template <int kBound>
-class FreeBlockList {
+class FreeBlockList final {
  public:
   // A kept block, or null when none is kept.
   void* Take() {

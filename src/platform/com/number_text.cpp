@@ -26,7 +26,7 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
 // The significant digits of a decimal number and its power of ten: value = digits x 10^exponent.
 // Digits beyond what can decide the nearest double are kept as one sticky digit, so that a
 // long text still rounds as its exact value would.
-class DecimalDigits {
+class DecimalDigits final {
  public:
   void Add(char16_t digit, bool inFraction) {
     if (count_ == 0 && digit == u'0') {
@@ -99,7 +99,7 @@ HRESULT ParseRadixForm(std::u16string_view text, double* out) {
   return S_OK;
 }
 
-class NumberParser {
+class NumberParser final {
  public:
   NumberParser(std::u16string_view text, const NumberLocale& locale) : text_(text), locale_(locale) {}
 

@@ -92,7 +92,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 // An owned VARIANT, in the manner of the platform's wrapper; copying copies the value.
-class variant_t : public VARIANT {
+class variant_t final : public VARIANT {
  public:
   struct ErrorValue {
     SCODE code;

@@ -20,7 +20,7 @@ bool IsDigit(Char c) {
 
 // Walks a text the way the readings do, for narrow and UTF-16 text alike.
 template <typename Char>
-class NumberScanner {
+class NumberScanner final {
  public:
   explicit NumberScanner(std::basic_string_view<Char> text) : text_(text) {}
 

@@ -17,7 +17,7 @@ struct TextFileOptions {
 };
 
 // Writes a file line by line; the file has the default permissions (0666 less the umask).
-class TextFileWriter {
+class TextFileWriter final {
  public:
   explicit TextFileWriter(std::string_view path, TextFileOptions options = {});
   ~TextFileWriter();
@@ -41,7 +41,7 @@ class TextFileWriter {
 // Reads a file line by line, holding one buffer and the line in hand, never the whole file.
 // A line is everything up to the next LF, which is taken and not kept; an empty line is a line,
 // and a last line without LF is one too, but a text that ends in LF has no empty line after it.
-class TextFileLineReader {
+class TextFileLineReader final {
  public:
   enum class Result { kLine, kEnd, kTooLong, kReadError };
 

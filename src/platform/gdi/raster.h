@@ -16,7 +16,7 @@ constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
   return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
 }
 
-class Raster {
+class Raster final {
  public:
   // Negative sizes count as 0.
   Raster(int width, int height, COLORREF background = RGB(255, 255, 255));

@@ -21,7 +21,7 @@ struct RegistryValue {
   std::vector<BYTE> data;
 };
 
-class RegistryKey {
+class RegistryKey final {
  public:
   explicit RegistryKey(std::u16string name) : name_(std::move(name)) {}
 

@@ -8,7 +8,7 @@
 #include "platform/win/handle.h"
 
 template <class Handle, class Record>
-class HandleTable {
+class HandleTable final {
  public:
   Record* Find(Handle handle) {
     auto it = records_.find(HandleNumber(handle));

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-class AttributeIndex {
+class AttributeIndex final {
  public:
   // Whether the notes alone tell that the element has no attribute of that name (terminated
   // by a NUL, or null): they are current and no noted name starts with the name's first

@@ -66,7 +66,7 @@ bool IsYesOrNo(std::string_view v) { return v == "yes" || v == "no"; }
 
 // The declaration after "<?xml": version="1.n", then optionally encoding="name" and
 // standalone="yes"|"no", in that order.
-class DeclarationCheck {
+class DeclarationCheck final {
  public:
   explicit DeclarationCheck(std::string_view body) : s_(body) {}
 
@@ -111,7 +111,7 @@ class DeclarationCheck {
   size_t pos_ = 0;
 };
 
-class XmlTextCheck {
+class XmlTextCheck final {
  public:
   explicit XmlTextCheck(std::string_view text) : s_(text) {}
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-class XmlTree {
+class XmlTree final {
  public:
   pugi::xml_node Root() const { return document_; }
   // The holder of nodes that are not yet appended; made on first use.

@@ -6,7 +6,7 @@
 
 namespace {
 
-class XmlWriter {
+class XmlWriter final {
  public:
   explicit XmlWriter(const XmlTree& tree) : tree_(tree) {}
 
