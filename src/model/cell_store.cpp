@@ -1,6 +1,7 @@
 #include "model/cell_store.h"
 
 #include <bit>
+#include <cassert>
 #include <new>
 
 #include "model/column.h"
@@ -64,12 +65,14 @@ void CellStore::Clear() {
 CellStore::iterator CellStore::begin() const { return iterator(cells_.get(), this); }
 
 CellStore::iterator CellStore::insert(const Cell& cell) {
+  assert(Contains(cell.GetGridRow(), cell.GetGridCol()));
   Cell& slot = MarkedSlot(Index(cell.GetGridRow(), cell.GetGridCol()));
   slot = cell;
   return iterator(&slot, this);
 }
 
 CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column) {
+  assert(Contains(gridRow, gridCol));
   const int64_t index = Index(gridRow, gridCol);
   if (IsMarked(index)) return insert(Cell(gridRow, gridCol, owner, row, column));
   // A constructor that raises leaves the slot without a Cell and its bit clear.
@@ -79,6 +82,7 @@ CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* ow
 }
 
 Cell& CellStore::SlotFor(const Row& row, const Column& column) {
+  assert(Contains(row.GetGridRow(), column.GetGridCol()));
   return MarkedSlot(Index(row.GetGridRow(), column.GetGridCol()));
 }
 
