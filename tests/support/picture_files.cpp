@@ -125,7 +125,7 @@ std::string IconFileBytes(int width, int height) {
   PutLittleEndian(out, static_cast<DWORD>(2 * height), 4);  // picture and mask
   PutLittleEndian(out, 1, 2);
   PutLittleEndian(out, 32, 2);
-  PutLittleEndian(out, 0, 4 * 6);  // no compression, sizes and colours left to the reader
+  out.append(4 * 6, '\0');  // no compression, sizes and colours left to the reader
   for (int y = height - 1; y >= 0; --y)  // bottom row first
     for (int x = 0; x < width; ++x) {
       const DWORD colour = ColourAt(y);
