@@ -1,7 +1,9 @@
 # Runs the host program on one script and compares its output with the expected text; a
-# difference leaves the output beside the build's work folder as NAME.actual.
+# difference leaves the output beside the build's work folder as NAME.actual. What a script
+# prints goes to a file in the work folder, never to a print queue of the machine's.
 get_filename_component(name ${SCRIPT} NAME_WE)
-execute_process(COMMAND ${HOST} --script ${SCRIPT}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TABVINE_PRINTER --unset=TABVINE_PRINT_DIR
+                        ${HOST} --script ${SCRIPT}
                 WORKING_DIRECTORY ${WORKDIR}
                 OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE rc)
 file(READ ${EXPECTED} expected)

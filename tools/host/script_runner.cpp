@@ -10,6 +10,7 @@
 
 #include "control/clipboard.h"
 #include "grid_table.h"
+#include "host_printing.h"
 #include "output_text.h"
 #include "platform/com/com_error.h"
 #include "platform/com/connection_point.h"
@@ -141,6 +142,8 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
     {"collapse", 1, 1, "collapse ROW", &ScriptRunner::Collapse},
     {"clipboard", 0, 1, "clipboard [TEXT]", &ScriptRunner::ClipboardText},
     {"file", 1, 1, "file PATH", &ScriptRunner::File},
+    {"print", 0, 0, "print", &ScriptRunner::Print},
+    {"preview", 1, 1, "preview FILE.png", &ScriptRunner::Preview},
 };
 
 ScriptRunner::ScriptRunner(HostSession& session, std::filesystem::path folder)
@@ -297,6 +300,12 @@ void ScriptRunner::File(const Words& args) {
     if (!file.eof()) line += '\n';
     PrintLine("| " + Unbroken(FromAnsi(line)));
   }
+}
+
+void ScriptRunner::Print(const Words&) { PrintLine("print " + PrintGridReport(session_.Control())); }
+
+void ScriptRunner::Preview(const Words& args) {
+  PrintLine("preview " + Written(args[0]) + " " + PreviewReport(session_.Control(), args[0].text));
 }
 
 UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {

@@ -24,6 +24,11 @@
 //   collapse ROW                clicks the outline button of a row
 //   file PATH                   the bytes of a file (one the control wrote), line by line:
 //                               "| Item,Amount\r\n"; PATH is taken from the current directory
+//   print                       PrintGrid to the default destination -> "print -> 0x00000000
+//                               file ./workpaper.pdf, 3 pages"
+//   preview FILE.png            the pages composed as PrintGrid composes them, nothing printed,
+//                               and the first one written as a picture (the path taken from the
+//                               current directory) -> "preview FILE.png -> 0x00000000, 3 pages"
 //   # ...                       a comment
 //
 // Rows and columns are grid positions (the header row and column are 0). Arguments of call,
@@ -76,6 +81,8 @@ class ScriptRunner {
   void Collapse(const Words& args);
   void ClipboardText(const Words& args);
   void File(const Words& args);
+  void Print(const Words& args);
+  void Preview(const Words& args);
 
   void Invoke(const Words& args, WORD flags);
   UINT_PTR OnMenu(const ShownMenu& menu);
