@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/raster.h"
@@ -42,6 +43,24 @@ TEST(GdiRaster, ReadsBackAndClipsWritesOutside) {
   EXPECT_EQ(raster.Pixel(-1, 0), CLR_INVALID);
   EXPECT_EQ(raster.Pixel(0, 3), CLR_INVALID);
   EXPECT_EQ(Raster(-5, 2).Width(), 0);
+}
+
+TEST(GdiRaster, WrittenBoundsHoldWhatWasSetSinceTheLastFill) {
+  auto bounds = [](const Raster& raster) {
+    const RECT r = raster.Written();
+    return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+  };
+  Raster raster(20, 10);
+  EXPECT_LE(raster.Written().right, raster.Written().left);
+  raster.SetPixel(25, 3, kRed);  // outside: nothing set
+  EXPECT_LE(raster.Written().right, raster.Written().left);
+  raster.DrawLine(3, 8, 12, 2, kRed);
+  raster.SetPixel(15, 9, kRed);
+  EXPECT_EQ(bounds(raster), (std::vector<LONG>{3, 3, 16, 10}));  // the line's end point is not drawn
+  raster.Fill(kWhite);
+  EXPECT_LE(raster.Written().right, raster.Written().left);
+  raster.SetPixel(0, 0, kRed);
+  EXPECT_EQ(bounds(raster), (std::vector<LONG>{0, 0, 1, 1}));
 }
 
 TEST(GdiRaster, LinesLeaveTheirEndPointOut) {

@@ -21,33 +21,25 @@ class PageRasterDC {
   HDC dc_;
 };
 
-// The drawn part of the raster, or null when nothing was drawn.
+// The part of the raster that the owner drew on, or null when it drew nothing.
 std::shared_ptr<const OwnerDrawing> DrawnPart(const Raster& raster) {
-  int left = raster.Width(), top = raster.Height(), right = -1, bottom = -1;
-  for (int y = 0; y < raster.Height(); ++y)
-    for (int x = 0; x < raster.Width(); ++x)
-      if (raster.Pixel(x, y) != OwnerDrawing::kUndrawn) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  if (right < 0) return nullptr;
+  const RECT written = raster.Written();
+  if (written.right <= written.left || written.bottom <= written.top) return nullptr;
   auto drawing = std::make_shared<OwnerDrawing>();
-  drawing->left = left;
-  drawing->top = top;
-  drawing->width = right - left + 1;
-  drawing->height = bottom - top + 1;
+  drawing->left = written.left;
+  drawing->top = written.top;
+  drawing->width = written.right - written.left;
+  drawing->height = written.bottom - written.top;
   drawing->pixels.reserve(static_cast<size_t>(drawing->width) * static_cast<size_t>(drawing->height));
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) drawing->pixels.push_back(raster.Pixel(x, y));
+  for (LONG y = written.top; y < written.bottom; ++y)
+    for (LONG x = written.left; x < written.right; ++x) drawing->pixels.push_back(raster.Pixel(x, y));
   return drawing;
 }
 
-std::shared_ptr<const OwnerDrawing> OwnerDrawingOf(const GridSnapshot& grid, const PageSpan& span,
-                                                   const PageGeometry& geometry, IGridSnapshotSource& owner) {
-  Raster raster(static_cast<int>(std::ceil(geometry.PrintableWidth() / kPointsPerGridUnit)),
-                static_cast<int>(std::ceil(geometry.PrintableHeight() / kPointsPerGridUnit)), OwnerDrawing::kUndrawn);
+// Offers every cell of the page to the owner on the raster, which is the printable area's
+// size and holds nothing drawn.
+std::shared_ptr<const OwnerDrawing> OwnerDrawingOf(const GridSnapshot& grid, const PageSpan& span, Raster& raster,
+                                                   IGridSnapshotSource& owner) {
   PageRasterDC dc(raster);
   LONG top = 0;
   for (LONG row : span.rows) {
@@ -68,9 +60,16 @@ std::shared_ptr<const OwnerDrawing> OwnerDrawingOf(const GridSnapshot& grid, con
 
 void ComposeGridPages(PrinterDocument& document, std::shared_ptr<const GridSnapshot> grid, IGridSnapshotSource* owner) {
   const PageGeometry geometry = GeometryOf(document.settings);
+  // One picture for all the pages, cleared only after a page that the owner drew on.
+  Raster raster(static_cast<int>(std::ceil(geometry.PrintableWidth() / kPointsPerGridUnit)),
+                static_cast<int>(std::ceil(geometry.PrintableHeight() / kPointsPerGridUnit)), OwnerDrawing::kUndrawn);
   for (PageSpan& span : SpreadOverPages(*grid, geometry)) {
-    PrintedPage page{grid, std::move(span.rows), std::move(span.columns), nullptr};
-    if (owner) page.drawing = OwnerDrawingOf(*grid, PageSpan{page.rows, page.columns}, geometry, *owner);
-    document.pages.push_back(std::move(page));
+    if (owner) {
+      auto drawing = OwnerDrawingOf(*grid, span, raster, *owner);
+      if (drawing) raster.Fill(OwnerDrawing::kUndrawn);
+      document.pages.push_back({grid, std::move(span.rows), std::move(span.columns), std::move(drawing)});
+    } else {
+      document.pages.push_back({grid, std::move(span.rows), std::move(span.columns), nullptr});
+    }
   }
 }

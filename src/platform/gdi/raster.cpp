@@ -36,9 +36,20 @@ COLORREF Raster::Pixel(int x, int y) const {
 void Raster::SetPixel(int x, int y, COLORREF color) {
   if (!Contains(x, y)) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = color;
+  if (written_.right <= written_.left) {
+    written_ = RECT{x, y, x + 1, y + 1};
+    return;
+  }
+  written_.left = std::min<LONG>(written_.left, x);
+  written_.top = std::min<LONG>(written_.top, y);
+  written_.right = std::max<LONG>(written_.right, x + 1);
+  written_.bottom = std::max<LONG>(written_.bottom, y + 1);
 }
 
-void Raster::Fill(COLORREF color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Raster::Fill(COLORREF color) {
+  std::fill(pixels_.begin(), pixels_.end(), color);
+  written_ = RECT{0, 0, 0, 0};
+}
 
 void Raster::DrawLine(int x0, int y0, int x1, int y1, COLORREF color) {
   const bool alongX = std::abs(int64_t{x1} - x0) >= std::abs(int64_t{y1} - y0);

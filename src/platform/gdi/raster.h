@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/types.h"
+#include "platform/win/geometry.h"
 
 using COLORREF = DWORD;
 
@@ -27,7 +28,12 @@ class Raster final {
 
   COLORREF Pixel(int x, int y) const;
   void SetPixel(int x, int y, COLORREF color);
+  // Sets every pixel, and forgets what was set before (see Written).
   void Fill(COLORREF color);
+  // The smallest rectangle (right and bottom excluded) that holds every pixel set since the
+  // picture was made or last filled; empty, with right at or left of left, when none was set.
+  // Whoever lets others draw can so tell where they drew without reading every pixel.
+  RECT Written() const { return written_; }
 
   // The line from (x0, y0) towards (x1, y1), the end point itself not drawn. Each step along
   // the longer axis sets one pixel, on the other axis at the ideal line rounded half up, so a
@@ -39,4 +45,5 @@ class Raster final {
   int width_;
   int height_;
   std::vector<COLORREF> pixels_;
+  RECT written_{0, 0, 0, 0};
 };
