@@ -219,6 +219,75 @@ TEST_F(PrintedPages, PictureOfAPageShowsCalcValuesInBlue) {
   cairo_surface_destroy(picture);
 }
 
+// A 24-bit bitmap of one colour.
+std::string SolidBitmap(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * height);
+  std::string bytes;
+  auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  bytes += "BM";
+  put(54 + pixelBytes, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<uint32_t>(width), 4);
+  put(static_cast<uint32_t>(height), 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(pixelBytes, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      bytes += {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+    bytes += std::string(static_cast<size_t>(rowBytes - width * 3), '\0');
+  }
+  return bytes;
+}
+
+// The background picture shows through the cells, in the top-left corner for alignment 0.
+TEST_F(PrintedPages, BackgroundPictureShowsBehindTheCells) {
+  LoadedControl control(
+      uR"(<G NC="2" NR="2"><O/>
+    <Cols><C N="0" D="Numeric"><L>Amount</L></C><C N="1" D="Text"><L>Note</L></C></Cols>
+    <Rows><R N="0"><L>First</L></R><R N="1"><L>Second</L></R></Rows></G>)");
+  const std::filesystem::path bitmap = folder_.Path() / "green.bmp";
+  std::ofstream(bitmap, std::ios::binary) << SolidBitmap(40, 20, 0, 200, 0);
+  bstr_t path(Utf8ToUtf16(bitmap.string()));
+  BSTR raw = path.raw();
+  ASSERT_EQ(Hr(control->SetWallpaper(&raw, 0)), Hr(S_OK));
+  ASSERT_TRUE(control.Grid()->GetGridPicture());
+  ASSERT_EQ(Hr(control->PrintGrid()), Hr(S_OK));
+  ComPtr<IUnknown> hosted;
+  GetHostedControl(control.PrinterWindow(), hosted.put());
+  const PrinterDocument& document = hosted.As<IPrinterInspection>()->Document();
+  ASSERT_EQ(document.pages.size(), 1u);
+  const std::filesystem::path png = folder_.Path() / "page.png";
+  ASSERT_TRUE(WritePagePicture(document, 0, png.string()));
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.string().c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const PageGeometry geometry = GeometryOf(document.settings);
+  auto greenAt = [&](double xPoints, double yPoints) {
+    const int x = static_cast<int>(xPoints * kPreviewPixelsPerPoint);
+    const int y = static_cast<int>(yPoints * kPreviewPixelsPerPoint);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const uint32_t pixel =
+        *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(picture) + x * 4);
+    return ((pixel >> 8) & 0xFF) > 150 && ((pixel >> 16) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+  };
+  // 40 x 20 grid units from the cells' top-left corner: 30 x 15 points.
+  EXPECT_TRUE(greenAt(geometry.left + 1, geometry.top + 1));
+  EXPECT_TRUE(greenAt(geometry.left + 29, geometry.top + 14));
+  EXPECT_FALSE(greenAt(geometry.left + 31, geometry.top + 1));
+  EXPECT_FALSE(greenAt(geometry.left + 1, geometry.top + 16));
+  cairo_surface_destroy(picture);
+}
+
 TEST_F(PrintedPages, FailingDestinationFailsThePrintAfterTheRestore) {
   LoadedControl control(Utf8ToUtf16(kExample));
   ScopedEnvironment missing("TABVINE_PRINT_DIR", (folder_.Path() / "missing").string());

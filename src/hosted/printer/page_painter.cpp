@@ -21,6 +21,13 @@ struct Rgb {
   double red, green, blue;
 };
 
+// 0xAABBGGRR, the opacity in the top byte, as cairo's premultiplied 0xAARRGGBB.
+uint32_t PremultipliedArgb(DWORD pixel) {
+  const uint32_t alpha = pixel >> 24;
+  auto channel = [&](int shift) { return ((pixel >> shift) & 0xFF) * alpha / 255; };
+  return (alpha << 24) | (channel(0) << 16) | (channel(8) << 8) | channel(16);
+}
+
 Rgb RgbOf(LONG colorref) {
   const auto value = static_cast<uint32_t>(colorref);
   return {(value & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, ((value >> 16) & 0xFF) / 255.0};
@@ -155,6 +162,7 @@ class PagePainter {
     cairo_save(cr_);
     cairo_rectangle(cr_, geometry_.left, geometry_.top, geometry_.PrintableWidth(), geometry_.PrintableHeight());
     cairo_clip(cr_);
+    if (grid_.picture && grid_.picture->width > 0 && grid_.picture->height > 0) PaintPicture(*grid_.picture);
     double y = geometry_.top;
     for (LONG row : page_.rows) {
       const double height = Size(grid_.rowHeights, row);
@@ -186,8 +194,10 @@ class PagePainter {
     if (box.width <= 0 || box.height <= 0) return;
     const size_t index = grid_.Index(row, col);
     const GridCellLook& look = grid_.looks[index];
-    SetColour(cr_, look.backColor);
-    FillRect(cr_, box.x, box.y, box.width, box.height);
+    if (!grid_.picture) {
+      SetColour(cr_, look.backColor);
+      FillRect(cr_, box.x, box.y, box.width, box.height);
+    }
     const LONG shade = std::clamp<LONG>(grid_.setting8[index], 0, 100);
     if (shade > 0) {
       SetColour(cr_, grid_.setting9[index], shade / 100.0);
@@ -223,6 +233,41 @@ class PagePainter {
     SetColour(cr_, look.foreColor);
     texts_.Paint(Utf16ToUtf8(text), textLeft, box.y, std::max(right - textLeft, 0.0), box.height, across, down, box.x,
                  box.y, box.width, box.height);
+  }
+
+  // The picture over the page's cells, at its own size (a pixel a grid unit) in one of the
+  // nine places of the cell alignments, or stretched over them for any other alignment.
+  void PaintPicture(const PictureImage& image) {
+    double areaWidth = 0;
+    for (LONG col : page_.columns) areaWidth += Size(grid_.columnWidths, col);
+    double areaHeight = 0;
+    for (LONG row : page_.rows) areaHeight += Size(grid_.rowHeights, row);
+    if (areaWidth <= 0 || areaHeight <= 0) return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (LONG y = 0; y < image.height; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      for (LONG x = 0; x < image.width; ++x) line[x] = PremultipliedArgb(image.Pixel(x, y));
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_save(cr_);
+    const LONG alignment = grid_.pictureAlignment;
+    if (alignment >= 0 && alignment < kGeneralAlignment) {
+      const double width = image.width * kPointsPerGridUnit;
+      const double height = image.height * kPointsPerGridUnit;
+      cairo_translate(cr_, geometry_.left + (areaWidth - width) * (alignment / 3) / 2,
+                      geometry_.top + (areaHeight - height) * (alignment % 3) / 2);
+      cairo_scale(cr_, kPointsPerGridUnit, kPointsPerGridUnit);
+    } else {
+      cairo_translate(cr_, geometry_.left, geometry_.top);
+      cairo_scale(cr_, areaWidth / image.width, areaHeight / image.height);
+    }
+    cairo_set_source_surface(cr_, surface, 0, 0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(surface);
   }
 
   void PaintGridLines() {

@@ -1,7 +1,11 @@
 // Paints one printed page onto a cairo context whose units are points.
 //
 // The page is white. The printable area is first filled with the grid's colour option (the
-// grid's colour beyond its cells), then each cell is painted in turn: its back colour; over it
+// grid's colour beyond its cells). A background picture is painted over the page's cells, at
+// its own size (a pixel a grid unit) in the place its alignment names among the nine of the
+// cell alignments, or stretched over the cells for any other alignment; the cells then show it
+// through, their back colours not painted. Then each cell is painted in turn: its back colour
+// (without a picture); over it
 // setting 9's colour at setting 8 percent (0 paints nothing, 100 covers the back colour);
 // with display option B other than 0 the selected cells, header cells aside, shaded as
 // selected; its check box (ticked or not) at its left edge; its text in its font, size, weight,
