@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/short_decimal.h"
+#include "platform/com/fast_paths.h"
 #include "platform/com/number_text.h"
 
 // out must hold kNumberTextCapacity characters; answers the length written.
@@ -29,10 +30,8 @@ class NumberTextReader final {
  public:
   NumberTextReader();
   double Reading(double value) const {
-    if (shortRoad_) {
-      if (value == 0.0) return 0.0;  // "0" for either sign
-      if (IsShortDecimal(value)) return value;
-    }
+    if (kFastPaths && value == 0.0) return 0.0;  // "0" for either sign
+    if (shortRoad_ && IsShortDecimal(value)) return value;
     return PlainReading(value);
   }
 
