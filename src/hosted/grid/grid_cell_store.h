@@ -106,10 +106,15 @@ class GridCellStore final {
   // Fails (E_INVALIDARG) for a setting number the grid does not have, and with the conversion's
   // error for a value that does not convert to the setting's type. The range is checked.
   variant_t Setting(LONG setting, LONG row, LONG col) const;
+  // A put over a range writes every cell of it, and the first write in a row gives that row all
+  // its cells: range-wide settings are not kept as row, column or grid defaults. Such defaults
+  // would live here, in Setting and in FallbackLong.
   void SetSetting(LONG setting, const CellRange& range, const VARIANT& value);
 
-  // Every cell back to its fresh state; rows and columns keep their own records, and each row
-  // the room its cells took: a load clears the grid and then fills about as many cells again.
+  // Every cell back to its fresh state; rows and columns keep their own records (hidden flags,
+  // outline levels and states, sizes, column choice lists and edit masks), and each row the room
+  // its cells took: a load clears the grid and then fills about as many cells again. Resetting
+  // the records as well is a change to make here.
   void ClearCells();
 
   // Row levels are set here, so that the outline parents below stay right.

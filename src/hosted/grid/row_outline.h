@@ -16,6 +16,8 @@ class RowOutline final {
 
   explicit RowOutline(GridCellStore& store) : store_(store) {}
 
+  // The fixed row is a row like any other here: with a deeper row below it, it is a node, and
+  // ShowLevel collapses it. Keeping fixed rows out of the outline belongs in these two.
   bool IsNode(LONG row) const;
   // Fails (E_INVALIDARG) for a state other than kExpanded and kCollapsed.
   void SetState(LONG row, LONG state);
