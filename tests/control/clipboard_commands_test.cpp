@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CopyCase {
   LONG hiddenCol;  // 0: none
   const char* text;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
 
 const CopyCase kCopies[] = {
     // Missing cells add nothing, not even their TAB: the fields after one move left, and a
@@ -91,6 +94,8 @@ struct CutCase {
   Events events;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 const CutCase kCuts[] = {
     {"ClearsEachKindAndNamesTheBlocksLastCell",
      1,
@@ -153,6 +158,8 @@ struct PasteCase {
   std::vector<CellAfter> cells;
   Events events;
 };
+
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
 
 const PasteCase kPastes[] = {
     // A Calc cell that receives a number holds it over its calculated value; one without any
@@ -356,6 +363,8 @@ struct AutoFillCase {
   std::vector<CellAfter> cells;
   Events events;
 };
+
+void PrintTo(const AutoFillCase& c, std::ostream* out) { *out << c.name; }
 
 const AutoFillCase kAutoFills[] = {
     // Every data column is filled, the source's own included; a cell whose type rejects the

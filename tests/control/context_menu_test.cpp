@@ -2,6 +2,7 @@
 // for each choice, and the events the host hears, in order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct MenuCase {
   LONG row, col;
   std::string menu;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
 const MenuCase kMenus[] = {
     {"TextCellWithTextOnTheClipboard", [](ITabvine&) { PutClipboardText("x"); }, 1, kTextCol, kEditItems},
@@ -164,6 +167,8 @@ struct ChoiceCase {
   std::vector<CellAfter> cells;
   const char* clipboard;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
 
 const ChoiceCase kChoices[] = {
     {"EscapeRunsNothing",
