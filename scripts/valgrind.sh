@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole suite under valgrind's memcheck: every test program, split into shards that run
 # side by side, and the host program over each of its scripts. Fails when valgrind reports any
-# error (an uninitialised value, a bad read or write, a definite leak); the reports are left in
+# error (an uninitialised value, a bad read or write, a definite leak; valgrind.supp names the
+# few leaks of system libraries that are not ours); the reports are left in
 # BUILD/valgrind/. Usage: scripts/valgrind.sh [extra cmake options...], with TABVINE_BUILD
 # naming the build folder (build-valgrind by default).
 set -euo pipefail
@@ -13,7 +14,7 @@ logs="$build/valgrind"
 rm -rf "$logs"
 mkdir -p "$logs"
 export memcheck="valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite
-  --show-leak-kinds=definite --num-callers=30"
+  --show-leak-kinds=definite --num-callers=30 --suppressions=$here/scripts/valgrind.supp"
 shards=4
 
 jobs=()
