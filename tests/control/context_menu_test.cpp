@@ -79,13 +79,13 @@ const MenuCase kMenus[] = {
     {"TextCellWithTextOnTheClipboard", [](ITabvine&) { PutClipboardText("x"); }, 1, kTextCol, kEditItems},
     {"EmptyClipboardGraysPaste", nullptr, 1, kTextCol,
      R"(57635 "Cu&t", 57634 "&Copy", 57637 "&Paste" grayed, 57638 "&AutoFill Row")"},
-    {"ReadOnlyControlGraysTheChangingCommands",
+    {"ReadOnlyControlGraysChanges",
      [](ITabvine& control) {
        PutClipboardText("x");
        control.put_ReadOnly(1);
      },
      1, kTextCol, R"(57635 "Cu&t" grayed, 57634 "&Copy", 57637 "&Paste" grayed, 57638 "&AutoFill Row" grayed)"},
-    {"ReadOnlyCellGraysTheChangingCommands", [](ITabvine&) { PutClipboardText("x"); }, kLockedRow, kTextCol,
+    {"ReadOnlyCellGraysChanges", [](ITabvine&) { PutClipboardText("x"); }, kLockedRow, kTextCol,
      R"(57635 "Cu&t" grayed, 57634 "&Copy", 57637 "&Paste" grayed, 57638 "&AutoFill Row" grayed)"},
     // A check box shows no text, but its value can fill the row.
     {"CheckBoxCanFillItsRow", [](ITabvine&) { PutClipboardText("x"); }, 3, kCheckCol, kEditItems},
@@ -108,7 +108,8 @@ const MenuCase kMenus[] = {
 
 class ContextMenuBuildTest : public ContextMenuTest, public testing::WithParamInterface<MenuCase> {};
 
-TEST_P(ContextMenuBuildTest, OffersTheCellsItems) {
+// Offers the items for the cell.
+TEST_P(ContextMenuBuildTest, Offers) {
   if (GetParam().arrange) GetParam().arrange(*control_.Interface());
   RightClickSelected(GetParam().row, GetParam().col, 0);
   EXPECT_EQ(Menus(), std::vector<std::string>{GetParam().menu});
@@ -229,7 +230,7 @@ const ChoiceCase kChoices[] = {
      {{1, kTextCol, "text \"hello\"", "hello"}},
      "before"},
     // An id is dispatched by its value alone.
-    {"HostItemWithABuiltInIdRunsThatCommand",
+    {"BuiltInIdRunsItsCommand",
      [](ITabvine& control) { control.AddCustomContextMenuItem(bstr_t(u"Mine").raw(), 57634); },
      1,
      kTextCol,
@@ -241,7 +242,8 @@ const ChoiceCase kChoices[] = {
 
 class ContextMenuChoiceTest : public ContextMenuTest, public testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(ContextMenuChoiceTest, RunsTheCommandThenTellsTheHost) {
+// Runs the chosen command, then tells the host.
+TEST_P(ContextMenuChoiceTest, Runs) {
   const ChoiceCase& choice = GetParam();
   if (choice.arrange) choice.arrange(*control_.Interface());
   if (*choice.clipboard) PutClipboardText(choice.clipboard);

@@ -157,7 +157,8 @@ const OutlineCase kOutlineCases[] = {
 
 class OutlineHiding : public HidingTest, public testing::WithParamInterface<OutlineCase> {};
 
-TEST_P(OutlineHiding, SetsTheVisibleFlagsAndCollapsesTheOutline) {
+// Sets the visible flags and collapses the outline.
+TEST_P(OutlineHiding, SetsTheFlags) {
   const OutlineCase& test = GetParam();
   ASSERT_EQ(control_->HideRowsWithoutValues2(1, 1, 4), S_OK);
   const std::string collapsed = HiddenGridRows();
@@ -199,7 +200,7 @@ TEST_F(HidingTest, StateZeroShowsTheLevelZeroRowsThatWereHidden) {
   EXPECT_EQ(HiddenGridRows(), "2 3 4 5 6 7 8 12 14 15");
 }
 
-TEST_F(HidingTest, EmptyRowsAndColumnsByTheirStoredNumbersAndCalculatedValues) {
+TEST_F(HidingTest, EmptyRowsAndColumnsByStoredNumbersAndCalcValues) {
   control_.Grid()->GridOutline(9);
   ASSERT_EQ(HiddenGridRows(), "");
   EXPECT_EQ(control_->HideEmptyRowsAndCols(1), S_OK);
@@ -215,7 +216,7 @@ TEST_F(HidingTest, EmptyRowsAndColumnsByTheirStoredNumbersAndCalculatedValues) {
   EXPECT_EQ(HiddenGridColumns(), "");
 }
 
-TEST_F(HidingTest, ARowHiddenBeforeKeepsItsStateAndItsValuesCountForNoColumn) {
+TEST_F(HidingTest, AHiddenRowKeepsItsStateAndItsValuesCountForNoColumn) {
   // After the load the outline is collapsed: r4, r6 and r13 are hidden by it.
   ASSERT_EQ(HiddenGridRows(), "2 3 4 5 6 7 8 12 14 15");
   EXPECT_EQ(control_->HideEmptyRowsAndCols(5), S_OK);

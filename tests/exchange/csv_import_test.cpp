@@ -231,7 +231,7 @@ TEST_F(CsvImport, ALineTooLongEndsTheImportKeepingTheCellsBefore) {
 }
 
 // A grid the host made larger than the workpaper has rows the cell store does not cover.
-TEST_F(CsvImport, AnInsertionBeyondTheCellStoreEndsTheImportWithoutARedisplay) {
+TEST_F(CsvImport, AnInsertionPastTheCellStoreEndsItWithoutARedisplay) {
   LoadedControl control;
   ASSERT_EQ(Hr(control->put_NumRows(40)), Hr(S_OK));
   const LONG lastStoreRow = control.Object().Cells().RowCapacity() - 1;
