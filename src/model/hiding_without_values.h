@@ -15,7 +15,7 @@
 // first to its last column, both included, the last lowered to the grid's column count; a
 // column outside the grid holds no value. Every grid failure raises ComError.
 #pragma once
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 class Workpaper;
 
