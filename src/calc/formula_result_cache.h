@@ -1,36 +1,6 @@
 // FormulaResultCache: the results of formulas, kept for one redisplay of the stored cells, so
-// that a formula that many cells refer to is evaluated once per redisplay instead of once per
-// reference, and a chain of references costs one step per cell.
-//
-// Every value it answers stands for exactly the text that Cell::EvaluateFormula of the cell's
-// own formula would answer at that moment. That rests on four properties of the evaluator:
-//
-// 1. During a redisplay nothing changes but the upper-casing of each displayed cell's formula,
-//    which happens before that cell's formula is evaluated. A result is kept for the whole
-//    redisplay only when no formula its evaluation read held an ASCII lower-case letter;
-//    otherwise it serves only the display of the cell during which it was computed.
-// 2. "ERROR" absorbs: the first fault ends the whole evaluation with "ERROR", and without a fault
-//    an evaluation reads every reference its text names. A formula whose walk meets one already
-//    under evaluation (the cycle guard) is reached from that one and reaches it back: it lies on
-//    a cycle of references, and every walk of it, from anywhere, ends in "ERROR". So no result,
-//    the cycle guard's "ERROR" included, depends on the path by which its formula was reached.
-// 3. They do depend on the depth at which they are evaluated, through the nesting limit of
-//    EvaluationScope, and only through it. Each kept result carries its demand: the number of
-//    levels of groups and referenced formulas that its walk nests below the formula's own
-//    level, as the uncached walk sees them (a referenced formula kept with demand d, met at
-//    nesting n, would have taken the uncached walk to n + 1 + d). A formula reached at level s
-//    gives "ERROR" when s + demand exceeds the limit, its result otherwise. A walk with the cache
-//    therefore computes each result as if there were no limit, adds up the demands, and keeps
-//    a result whose demand exceeds the limit as "ERROR": it is "ERROR" at every level, and so is
-//    every formula that refers to it.
-// 4. The native stack still needs the limit: a walk recurses only into formulas that are not
-//    kept yet (in store order a chain that refers to the row above nests one level), but when
-//    one reaches the limit natively it stops, keeps nothing of the formulas it was in, and
-//    ResultFor evaluates the innermost of them on its own first, from level 0, then starts
-//    again. When the innermost one is a formula already waiting, each waiting formula's walk
-//    reaches the next one's and the last one's walk stopped in its own text (it nests beyond
-//    the limit from level 0) or closed a cycle of references (property 2): all of them are
-//    "ERROR" at every level.
+// that a formula that many cells refer to is evaluated once per redisplay, and a chain of
+// references costs one step per cell. Why every answer equals the uncached walk's: docs/decisions/.
 #pragma once
 #include <algorithm>
 #include <cstdint>
