@@ -197,7 +197,7 @@ class CTabvineCtl final : public ComObjectBase,
   void ConnectGridEvents();
   void DisconnectGridEvents();
 
-  // --- The grid's events (grid_event_handlers.cpp) ---
+  // --- The grid's events (tabvine_grid_events.cpp) ---
   // The sink map: one entry per grid event that the control handles, then an end entry.
   struct GridSinkEntry;
   static const GridSinkEntry* GetSinkMap();
@@ -226,7 +226,7 @@ class CTabvineCtl final : public ComObjectBase,
   LONG ResolvedRow(LONG row);
   LONG ResolvedColumn(LONG col);
 
-  // Hides the grid rows whose Row is not visible (row_hiding.cpp); raises what the grid raises.
+  // Hides the grid rows whose Row is not visible (tabvine_row_hiding.cpp); raises what the grid raises.
   void HideInvisibleRows();
   // The outline pass of HideRowsWithoutValues and HideRowsWithoutValues3: state 0 shows every
   // row again, any other state sets the visible flags by the displayed values; then the
