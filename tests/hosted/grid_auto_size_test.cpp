@@ -24,19 +24,15 @@ TEST_F(GridAutoSizeTest, WidthsFollowEachColumnsLongestLinePlusTheExtra) {
   EXPECT_EQ(Grid().GetGridColumnWidth(1), 12 * kCharWidth + 80);
 }
 
-TEST_F(GridAutoSizeTest, HeightsFollowTheTallestCellAmongTheGivenColumns) {
+// Heights measure the first line only: a control that wants a taller header multiplies the
+// sized height, which must not count the lines already.
+TEST_F(GridAutoSizeTest, HeightsAreOneLineWhateverTheTexts) {
   Grid().PutGridAutoSizeMode(1);
   Grid().GridAutoSize(0, I4(2), vtMissing, I4(6));
-  EXPECT_EQ(Grid().GetGridRowHeight(0), 2 * kLineHeight + 6);
-  EXPECT_EQ(Grid().GetGridRowHeight(1), kLineHeight + 6);
-  EXPECT_EQ(Grid().GetGridRowHeight(3), 3 * kLineHeight + 6);
-
-  // Sizing one column sets every row afresh from that column alone; sizing again changes nothing.
-  Grid().GridAutoSize(1, vtMissing, vtMissing, I4(6));
-  EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight + 6);
-  Grid().GridAutoSize(1, vtMissing, vtMissing, I4(6));
-  EXPECT_EQ(Grid().GetGridRowHeight(0), 2 * kLineHeight + 6);
-  EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight + 6);
+  for (LONG row = 0; row < 4; ++row) EXPECT_EQ(Grid().GetGridRowHeight(row), kLineHeight + 6) << row;
+  Grid().PutGridRowHeight(3, 99);
+  Grid().GridAutoSize(1, vtMissing, vtMissing, I4(0));
+  EXPECT_EQ(Grid().GetGridRowHeight(3), kLineHeight);
 }
 
 // Columns added after rows were written have no cells in those rows, which measure as empty.

@@ -290,6 +290,53 @@ TEST_F(GridCellsTest, ARectangleReachesColumnsAddedAfterItsRowsWereWritten) {
   EXPECT_EQ(Text(3, 4), u"z");
 }
 
+// Settings over several rows reach rows that get their cells only later, in the order they
+// were put, and a cell's own later setting still wins; rows and columns dropped and added
+// again start fresh.
+TEST_F(GridCellsTest, SettingsOverManyRowsReadAsIfWrittenCellByCell) {
+  Shape(6, 4);
+  auto back = [&](LONG row, LONG col) {
+    return Grid().GetGridCellProperty(GridSettingBackColor, I4(row), I4(col)).lVal;
+  };
+  Grid().PutGridCellText(1, 1, bstr_t(u"a"));  // row 1 has cells before any setting
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(0), I4(0), I4(5), I4(3), I4(1));
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(2), I4(2), I4(4), I4(3), I4(2));
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(3), I4(3), vtMissing, vtMissing, I4(3));
+  Grid().PutGridCellText(4, 1, bstr_t(u"b"));  // row 4 gets its cells after both ranges
+  Grid().PutGridCellProperty(GridSettingBold, I4(1), I4(1), I4(5), I4(1), variant_t(true));
+
+  const LONG expected[6][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 2, 2}, {1, 1, 2, 3}, {1, 1, 2, 2}, {1, 1, 1, 1}};
+  for (LONG row = 0; row < 6; ++row)
+    for (LONG col = 0; col < 4; ++col) EXPECT_EQ(back(row, col), expected[row][col]) << row << ", " << col;
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBold, I4(5), I4(1)).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingBold, I4(5), I4(2)).boolVal, VARIANT_FALSE);
+
+  Grid().PutGridRowCount(3);
+  Grid().PutGridColumnCount(2);
+  Grid().PutGridRowCount(6);
+  Grid().PutGridColumnCount(4);
+  EXPECT_EQ(back(2, 1), 1);
+  EXPECT_EQ(back(2, 3), 0xFFFFFF);
+  EXPECT_EQ(back(5, 1), 0xFFFFFF);
+  Grid().GridClear();
+  EXPECT_EQ(back(2, 1), 0xFFFFFF);
+}
+
+// A grid of the most cells the grid takes, set as a load sets fonts over all of it: without a
+// record per cell this costs next to nothing.
+TEST_F(GridCellsTest, AGridWideSettingOnTheLargestGridReadsBackEverywhere) {
+  Shape(GridCellStore::kMaxRows, static_cast<LONG>(GridCellStore::kMaxCells / GridCellStore::kMaxRows));
+  const variant_t lastRow = I4(Grid().GetGridRowCount() - 1), lastCol = I4(Grid().GetGridColumnCount() - 1);
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    Grid().PutGridCellProperty(GridSettingFontName, I4(0), I4(0), lastRow, lastCol, variant_t(u"Courier New"));
+    Grid().PutGridCellProperty(GridSettingFontSize, I4(0), I4(0), lastRow, lastCol, variant_t(9.0f));
+  }
+  Grid().PutGridCellText(500000, 7, bstr_t(u"x"));
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontName, lastRow, lastCol).ToBstr(), u"Courier New");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontName, I4(500000), I4(7)).ToBstr(), u"Courier New");
+  EXPECT_EQ(Grid().GetGridCellProperty(GridSettingFontSize, I4(500000), I4(8)).fltVal, 9.0f);
+}
+
 TEST_F(GridCellsTest, CheckStatesAreZeroUntilSetAndReadAsText) {
   Shape(3, 3);
   EXPECT_EQ(Grid().GetGridCellProperty(GridSettingCheckState, I4(2), I4(2)).ToBstr(), u"0");

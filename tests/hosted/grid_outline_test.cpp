@@ -56,6 +56,21 @@ TEST_F(GridOutlineTest, ExpandingShowsDescendantsButNotBelowACollapsedNode) {
   EXPECT_TRUE(EventNames().empty());
 }
 
+// A first data row deeper than the header row: the header is no node, so outlining to level 0
+// leaves the top-level data rows shown, and the header's own state hides nothing.
+TEST_F(GridOutlineTest, TheHeaderRowIsNeverANode) {
+  const SHORT levels[] = {0, 1, 2, 1, 2};
+  Shape(5, 2);
+  for (LONG row = 0; row < 5; ++row) Grid().PutGridRowOutlineLevel(row, levels[row]);
+  for (SHORT level = 10; level >= 0; --level) Grid().GridOutline(level);
+  EXPECT_EQ(Shown(), ".h.h");
+
+  Grid().PutGridRowOutlineState(1, kExpanded);
+  Grid().PutGridRowOutlineState(0, kCollapsed);
+  EXPECT_EQ(Grid().GetGridRowOutlineState(0), kCollapsed);
+  EXPECT_EQ(Shown(), "...h");
+}
+
 // Which rows are a row's ancestors follows every later change of a level or of the count.
 TEST_F(GridOutlineTest, AncestorsFollowLaterLevelAndCountChanges) {
   Grid().PutGridRowOutlineState(1, kCollapsed);

@@ -34,9 +34,9 @@ TEST_F(QuarterlyContent, FillsTheHeaderRowAndColumnWithTheLabels) {
 }
 
 TEST_F(QuarterlyContent, HeaderRowGrowsALinePerBreakOfTheTallestLabel) {
-  // The grid sizes the header row for the three lines of the tallest label (plus 6); the two
-  // line breaks then make it three times that.
-  EXPECT_EQ(Grid().GetGridRowHeight(0), (3 * kLineHeight + 6) * 3);
+  // The grid sizes the header row for one line (plus 6); the tallest label's two line breaks
+  // then make it three times that: as many lines as the label, not three times as many.
+  EXPECT_EQ(Grid().GetGridRowHeight(0), (kLineHeight + 6) * 3);
 }
 
 TEST_F(QuarterlyContent, GivesHeadersAndDataTheirFontsAndOneSize) {

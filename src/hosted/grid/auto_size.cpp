@@ -23,8 +23,6 @@ LONG LongestLine(std::u16string_view text) {
   return longest;
 }
 
-LONG LineCount(std::u16string_view text) { return 1 + static_cast<LONG>(std::count(text.begin(), text.end(), u'\n')); }
-
 LONG Sized(long long units, LONG perUnit, LONG extra) {
   long long size = units * perUnit + extra;
   return static_cast<LONG>(std::clamp<long long>(size, 0, 0x7FFFFFFF));
@@ -54,13 +52,7 @@ void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra
     store.Column(col).width = Sized(longest[static_cast<size_t>(col - col1)], kCharWidth, extra);
 }
 
-void AutoSizeRowHeights(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
-  assert(col1 <= col2 && store.IsColumn(col1) && store.IsColumn(col2));
-  for (LONG row = 0; row < store.RowCount(); ++row) {
-    GridRow& record = store.Row(row);
-    LONG lines = 1;
-    ForWrittenTexts(record, col1, col2,
-                    [&](LONG, std::u16string_view text) { lines = std::max(lines, LineCount(text)); });
-    record.height = Sized(lines, kLineHeight, extra);
-  }
+void AutoSizeRowHeights(GridCellStore& store, LONG extra) {
+  const LONG height = Sized(1, kLineHeight, extra);
+  for (LONG row = 0; row < store.RowCount(); ++row) store.Row(row).height = height;
 }

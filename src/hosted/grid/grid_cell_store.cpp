@@ -49,6 +49,30 @@ bstr_t TextValue(const VARIANT& value) {
   return bstr_t(BstrView(Converted(value, VT_BSTR).bstrVal));
 }
 
+// Puts the setting that `from` holds into `to`, as a write of that value would.
+void CopySetting(const GridSettingLayout& layout, const GridCell& from, GridCell& to) {
+  to.present |= PresenceBit(layout.setting);
+  switch (layout.kind) {
+    case GridSettingKind::FontName:
+      to.fontName = from.fontName;
+      break;
+    case GridSettingKind::Long:
+      to.longs[layout.slot] = from.longs[layout.slot];
+      break;
+    case GridSettingKind::FontSize:
+      to.fontSize = from.fontSize;
+      break;
+    case GridSettingKind::Flag: {
+      const auto bit = static_cast<uint8_t>(1u << layout.slot);
+      to.flags = static_cast<uint8_t>((to.flags & ~bit) | (from.flags & bit));
+      break;
+    }
+    case GridSettingKind::Text:
+    case GridSettingKind::Cleared:
+      break;
+  }
+}
+
 }  // namespace
 
 GridCellStore::GridCellStore() : rows_(2), columns_(2) {}
@@ -58,6 +82,7 @@ void GridCellStore::SetRowCount(LONG count) {
     IssueError(E_INVALIDARG, bstr_t(u"Invalid row count"));
   rows_.resize(static_cast<size_t>(count));
   outlineParents_.clear();
+  ClipRangeSettings();
 }
 
 void GridCellStore::SetColumnCount(LONG count) {
@@ -66,6 +91,7 @@ void GridCellStore::SetColumnCount(LONG count) {
   for (GridRow& row : rows_)
     if (row.cells.size() > static_cast<size_t>(count)) row.cells.resize(static_cast<size_t>(count));
   columns_.resize(static_cast<size_t>(count));
+  ClipRangeSettings();
 }
 
 void GridCellStore::FailRowIndex() { IssueError(DISP_E_BADINDEX, bstr_t(u"Invalid row index")); }
@@ -98,7 +124,16 @@ const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
   return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
 
-void GridCellStore::GiveAllColumns(std::vector<GridCell>& cells) const { cells.resize(columns_.size()); }
+// The new cells take the range settings over them in the order they were put.
+void GridCellStore::GiveAllColumns(LONG row, std::vector<GridCell>& cells) const {
+  const LONG firstNew = static_cast<LONG>(cells.size());
+  cells.resize(columns_.size());
+  for (const GridRangeSetting& kept : rangeSettings_) {
+    if (row < kept.range.row1 || row > kept.range.row2) continue;
+    for (LONG col = std::max(kept.range.col1, firstNew); col <= kept.range.col2; ++col)
+      CopySetting(*kept.layout, kept.value, cells[static_cast<size_t>(col)]);
+  }
+}
 
 bstr_t GridCellStore::Text(LONG row, LONG col) const {
   const GridCell* cell = FindCell(row, col);
@@ -132,31 +167,33 @@ LONG GridCellStore::FallbackLong(LONG setting, LONG row, LONG col) const {
   }
 }
 
+const GridCell* GridCellStore::SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const {
+  const uint16_t presence = PresenceBit(layout.setting);
+  if (const GridCell* cell = FindCell(row, col)) return (cell->present & presence) ? cell : nullptr;
+  for (auto kept = rangeSettings_.rbegin(); kept != rangeSettings_.rend(); ++kept)
+    if (kept->layout == &layout && kept->range.Contains(row, col)) return &kept->value;
+  return nullptr;
+}
+
 variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
   const GridSettingLayout& layout = CheckedSetting(setting);
   CheckRow(row);
   CheckColumn(col);
-  const GridCell* cell = FindCell(row, col);
-  bool present = cell && (cell->present & PresenceBit(setting));
+  if (layout.kind == GridSettingKind::Text) return variant_t(Text(row, col));
+  if (layout.kind == GridSettingKind::Cleared) return variant_t();
+  const GridCell* holder = SettingHolder(layout, row, col);
   switch (layout.kind) {
-    case GridSettingKind::Text:
-      return variant_t(Text(row, col));
-    case GridSettingKind::Long: {
-      LONG value = present ? cell->longs[layout.slot] : FallbackLong(setting, row, col);
-      return variant_t(value);
-    }
-    case GridSettingKind::Cleared:
-      return variant_t();
+    case GridSettingKind::Long:
+      return variant_t(holder ? holder->longs[layout.slot] : FallbackLong(setting, row, col));
     case GridSettingKind::FontName:
-      return variant_t(present ? cell->fontName : appearance_.fontName);
+      return variant_t(holder ? holder->fontName : appearance_.fontName);
     case GridSettingKind::FontSize:
-      return variant_t(present ? cell->fontSize : appearance_.fontSize);
-    case GridSettingKind::Flag: {
-      bool on = present ? ((cell->flags >> layout.slot) & 1) != 0 : GridFlag(appearance_, setting) != 0;
-      return variant_t(on);
-    }
+      return variant_t(holder ? holder->fontSize : appearance_.fontSize);
+    case GridSettingKind::Flag:
+      return variant_t(holder ? ((holder->flags >> layout.slot) & 1) != 0 : GridFlag(appearance_, setting) != 0);
+    default:
+      return variant_t();
   }
-  return variant_t();
 }
 
 // The value is converted once, after every check and before any cell is written.
@@ -168,55 +205,79 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
   CheckColumn(range.col1);
   CheckColumn(range.col2);
 
-  const uint16_t presence = PresenceBit(setting);
+  GridCell converted;
   switch (layout.kind) {
-    case GridSettingKind::Text: {
-      const bstr_t text = TextValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) { cell.text = text; });
-      break;
-    }
-    case GridSettingKind::FontName: {
-      const bstr_t name = TextValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) { cell.fontName = name; });
-      break;
-    }
-    case GridSettingKind::Long: {
-      const LONG number = LongValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) { cell.longs[layout.slot] = number; });
-      break;
-    }
-    case GridSettingKind::FontSize: {
-      const float size = FloatValue(value);
-      WriteEach(range, presence, [&](GridCell& cell) { cell.fontSize = size; });
-      break;
-    }
-    case GridSettingKind::Flag: {
-      const auto bit = static_cast<uint8_t>(1u << layout.slot);
-      const bool on = FlagValue(value);
-      WriteEach(range, presence,
-                [&](GridCell& cell) { cell.flags = static_cast<uint8_t>(on ? cell.flags | bit : cell.flags & ~bit); });
-      break;
-    }
+    case GridSettingKind::Text:
+      WriteTexts(range, TextValue(value));
+      return;
     case GridSettingKind::Cleared:
+      return;
+    case GridSettingKind::FontName:
+      converted.fontName = TextValue(value);
+      break;
+    case GridSettingKind::Long:
+      converted.longs[layout.slot] = LongValue(value);
+      break;
+    case GridSettingKind::FontSize:
+      converted.fontSize = FloatValue(value);
+      break;
+    case GridSettingKind::Flag:
+      converted.flags = static_cast<uint8_t>(FlagValue(value) ? 1u << layout.slot : 0u);
       break;
   }
+  WriteSetting(range, layout, converted);
 }
 
-// Row by row over a checked range, which is not empty.
-template <class Write>
-void GridCellStore::WriteEach(const CellRange& range, uint16_t presence, Write write) {
-  assert(!range.Empty() && IsCell(range.row1, range.col1) && IsCell(range.row2, range.col2));
+void GridCellStore::WriteTexts(const CellRange& range, const bstr_t& text) {
+  const uint16_t presence = PresenceBit(GridSettingText);
   for (LONG row = range.row1; row <= range.row2; ++row) {
     GridCell* cells = WritableCells(row, range.col2);
     for (LONG col = range.col1; col <= range.col2; ++col) {
       cells[col].present |= presence;
-      write(cells[col]);
+      cells[col].text = text;
     }
   }
 }
 
+// Rows that have cells are written now; over several rows, the rows without cells take the
+// value when they get their cells. One row is always written: a row's own format is followed
+// by its texts, which give it cells anyway.
+void GridCellStore::WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value) {
+  assert(!range.Empty() && IsCell(range.row1, range.col1) && IsCell(range.row2, range.col2));
+  const bool severalRows = range.row2 > range.row1;
+  bool rowsWithoutCells = false;
+  for (LONG row = range.row1; row <= range.row2; ++row) {
+    if (severalRows && rows_[static_cast<size_t>(row)].cells.empty()) {
+      rowsWithoutCells = true;
+      continue;
+    }
+    GridCell* cells = WritableCells(row, range.col2);
+    for (LONG col = range.col1; col <= range.col2; ++col) CopySetting(layout, value, cells[col]);
+  }
+  if (rowsWithoutCells) KeepRangeSetting(range, layout, value);
+}
+
+void GridCellStore::KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value) {
+  std::erase_if(rangeSettings_,
+                [&](const GridRangeSetting& kept) { return kept.layout == &layout && range.Contains(kept.range); });
+  rangeSettings_.push_back({range, &layout, value});
+}
+
+// A count made smaller drops the cells beyond it; the range settings lose them too, so that
+// rows and columns added again start fresh.
+void GridCellStore::ClipRangeSettings() {
+  const LONG lastRow = RowCount() - 1;
+  const LONG lastCol = ColumnCount() - 1;
+  for (GridRangeSetting& kept : rangeSettings_) {
+    kept.range.row2 = std::min(kept.range.row2, lastRow);
+    kept.range.col2 = std::min(kept.range.col2, lastCol);
+  }
+  std::erase_if(rangeSettings_, [](const GridRangeSetting& kept) { return kept.range.Empty(); });
+}
+
 void GridCellStore::ClearCells() {
   for (GridRow& row : rows_) row.cells.clear();
+  rangeSettings_.clear();
 }
 
 void GridCellStore::SetOutlineLevel(LONG row, SHORT level) {
@@ -230,7 +291,7 @@ LONG GridCellStore::OutlineParent(LONG row) const {
     const auto level = [this](LONG r) { return std::max<SHORT>(rows_[static_cast<size_t>(r)].outlineLevel, 0); };
     outlineParents_.assign(rows_.size(), -1);
     std::vector<LONG> lower;  // rows of rising levels: the candidates for the rows below
-    for (LONG r = 0; r < RowCount(); ++r) {
+    for (LONG r = kFixedRows; r < RowCount(); ++r) {
       while (!lower.empty() && level(lower.back()) >= level(r)) lower.pop_back();
       if (level(r) > 0 && !lower.empty()) outlineParents_[static_cast<size_t>(r)] = lower.back();
       lower.push_back(r);

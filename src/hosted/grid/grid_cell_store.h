@@ -5,6 +5,13 @@
 // A cell that was never written reads like a fresh one: the empty text, check state 0, and for
 // alignments, colours and fonts what its column or the grid as a whole has.
 //
+// A setting put over several rows (a load's fonts over the whole grid, a column's format) is
+// written into the rows that already have cells and kept once, as a range setting, for the rest:
+// a row that gets its cells later takes every range setting over it, oldest first, so it reads
+// as if each had been written cell by cell. Texts are always written cell by cell. A range
+// setting wholly inside a later one of the same setting is dropped, so repeating a grid-wide
+// setting keeps one.
+//
 // Limits: at most kMaxRows rows, kMaxColumns columns and kMaxCells cells (rows x columns).
 #pragma once
 #include <cassert>
@@ -61,6 +68,17 @@ struct GridAppearance {
 struct CellRange {
   LONG row1, col1, row2, col2;
   bool Empty() const { return row1 > row2 || col1 > col2; }
+  bool Contains(LONG row, LONG col) const { return row >= row1 && row <= row2 && col >= col1 && col <= col2; }
+  bool Contains(const CellRange& other) const {
+    return other.row1 >= row1 && other.row2 <= row2 && other.col1 >= col1 && other.col2 <= col2;
+  }
+};
+
+// A setting put over a range, for the rows of the range that had no cells when it was put.
+struct GridRangeSetting {
+  CellRange range;
+  const GridSettingLayout* layout;
+  GridCell value;  // holds the setting's value in its field, as a written cell would
 };
 
 class GridCellStore final {
@@ -120,9 +138,9 @@ class GridCellStore final {
   // Row levels are set here, so that the outline parents below stay right.
   void SetOutlineLevel(LONG row, SHORT level);
   // The nearest row above whose level is lower, levels below 0 counting as 0; -1 for a row at
-  // level 0 and when there is none. Found for every row in one pass after the levels or the
-  // row count change, so a walk up through a row's ancestors costs their number whatever
-  // stands between them.
+  // level 0 and when there is none. The fixed rows are no row's parent and have none. Found for every row in one pass
+  // after the levels or the row count change, so a walk up through a row's ancestors costs their number whatever stands
+  // between them.
   LONG OutlineParent(LONG row) const;
 
  private:
@@ -134,12 +152,17 @@ class GridCellStore final {
   GridCell* WritableCells(LONG row, LONG lastCol) {
     assert(IsCell(row, lastCol));
     std::vector<GridCell>& cells = rows_[static_cast<size_t>(row)].cells;
-    if (cells.size() <= static_cast<size_t>(lastCol)) GiveAllColumns(cells);
+    if (cells.size() <= static_cast<size_t>(lastCol)) GiveAllColumns(row, cells);
     return cells.data();
   }
-  void GiveAllColumns(std::vector<GridCell>& cells) const;
-  template <class Write>
-  void WriteEach(const CellRange& range, uint16_t presence, Write write);
+  void GiveAllColumns(LONG row, std::vector<GridCell>& cells) const;
+  void WriteTexts(const CellRange& range, const bstr_t& text);
+  void WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value);
+  void KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value);
+  void ClipRangeSettings();
+  // The cell a read answers from: its own record, else the newest range setting over it; null
+  // when neither has the setting.
+  const GridCell* SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const;
   LONG FallbackLong(LONG setting, LONG row, LONG col) const;
 
   std::vector<GridRow> rows_;
@@ -148,4 +171,5 @@ class GridCellStore final {
   // The empty text that unwritten and emptied cells share: texts never change in place.
   const bstr_t emptyText_ = bstr_t(u"");
   mutable std::vector<LONG> outlineParents_;  // empty when to be found again
+  std::vector<GridRangeSetting> rangeSettings_;  // oldest first
 };

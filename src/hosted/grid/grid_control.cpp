@@ -507,7 +507,7 @@ void GridControl::GridAutoSize(LONG col1, const VARIANT& col2, const VARIANT&, c
   if (options_.autoSizeMode == 0)
     AutoSizeColumnWidths(store_, col1, last, more);
   else
-    AutoSizeRowHeights(store_, col1, last, more);
+    AutoSizeRowHeights(store_, more);
 }
 
 // ---- Connection point, window, snapshot ----

@@ -41,7 +41,7 @@ SHORT RowOutline::Level(LONG row) const { return std::max<SHORT>(store_.Row(row)
 
 bool RowOutline::IsNode(LONG row) const {
   store_.CheckRow(row);
-  return store_.IsRow(row + 1) && Level(row + 1) > Level(row);
+  return row >= GridCellStore::kFixedRows && store_.IsRow(row + 1) && Level(row + 1) > Level(row);
 }
 
 void RowOutline::SetState(LONG row, LONG state) {
@@ -49,7 +49,7 @@ void RowOutline::SetState(LONG row, LONG state) {
   if (state != kExpanded && state != kCollapsed) IssueError(E_INVALIDARG, bstr_t(u"Invalid outline state"));
   if (record.outlineState == state) return;
   record.outlineState = state;
-  ApplyToDescendants(row);
+  if (row >= GridCellStore::kFixedRows) ApplyToDescendants(row);
 }
 
 bool RowOutline::HasCollapsedAncestor(LONG row) const {
@@ -75,6 +75,7 @@ void RowOutline::ShowLevel(SHORT level) {
   for (LONG row = 0; row < store_.RowCount(); ++row) {
     GridRow& record = store_.Row(row);
     record.outlineState = Level(row) >= level ? kCollapsed : kExpanded;
+    if (row < GridCellStore::kFixedRows) continue;
     ancestors.LeaveFor(Level(row));
     if (!ancestors.Empty()) record.hidden = ancestors.AnyCollapsed();
     ancestors.Enter(Level(row), record.outlineState == kCollapsed);

@@ -5,7 +5,9 @@
 // is at most its own; a node is a row that has descendants. Levels below 0 count as 0. Expanding
 // a node shows its descendants again, except those below a node that is still collapsed, and
 // shows nothing when a node above it is collapsed. Rows outside every node keep their hidden
-// flag whatever the outline does. Changing a level alone hides or shows nothing.
+// flag whatever the outline does. Changing a level alone hides or shows nothing. The fixed
+// header rows stand outside the outline: they are never a node, never a descendant, and their
+// state, which can be set and read, hides nothing.
 #pragma once
 #include "hosted/grid/grid_cell_store.h"
 
