@@ -258,7 +258,8 @@ class Arguments final {
   VARIANT* data() { return values_.data(); }
 
   // Takes each argument as its parameter's type; the first failing one, counted as its place
-  // in rgvarg, goes to *argError.
+  // in rgvarg, goes to *argError. A value out of the parameter's range fails with
+  // DISP_E_OVERFLOW, every other failed conversion with DISP_E_TYPEMISMATCH.
   HRESULT Coerce(const MemberDescription& member, const DISPPARAMS& params, UINT* argError) {
     const size_t count = member.ArgumentCount();
     for (size_t i = 0; i < count; ++i) {
@@ -270,7 +271,7 @@ class Arguments final {
       if (hr == E_OUTOFMEMORY) return hr;
       if (FAILED(hr)) {
         if (argError) *argError = position;
-        return DISP_E_TYPEMISMATCH;
+        return hr == DISP_E_OVERFLOW ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
       }
     }
     return S_OK;
