@@ -100,10 +100,11 @@ void StoreCheckState(Cell& cell, const bstr_t& state) {
     cell.SetCheckValue(bstr_t(u""), true);
 }
 
-// Stores the committed text into the cell by the first kind that applies and shows that kind.
-// Typing makes no override: a calculated value is kept only when the typed value is exactly
-// it, and otherwise nothing applies, so the redisplay shows the calculated value again.
-void StoreEditByKind(IGridControl& grid, Cell& cell, LONG row, LONG col, const bstr_t& newText, double value) {
+// Stores the committed text into the cell by the first kind that applies and shows that kind;
+// false when no kind applies (a Formula cell, a Calc cell without a value). Typing makes no
+// override: a calculated value is kept only when the typed value is exactly it, and otherwise
+// nothing applies, so the redisplay shows the calculated value again.
+bool StoreEditByKind(IGridControl& grid, Cell& cell, LONG row, LONG col, const bstr_t& newText, double value) {
   const bool noValue = HasNoValue(cell);
   const LONG type = cell.GetType();
   if (cell.HasCalcValue() && !cell.HasNumber() && cell.GetCalcValue() == value) {
@@ -126,7 +127,10 @@ void StoreEditByKind(IGridControl& grid, Cell& cell, LONG row, LONG col, const b
   } else if (cell.HasCheckValue() || (noValue && type == kTypeCheckBox)) {
     StoreCheckState(cell, CellSetting(grid, GridSettingCheckState, row, col).ToBstr());
     cell.ShowCheckBox(grid);
+  } else {
+    return false;
   }
+  return true;
 }
 
 // Widens the edited column to its texts and makes the header row as many lines high as the
@@ -248,7 +252,10 @@ void CTabvineCtl::OnGridValidateEdit(LONG row, LONG col, VARIANT_BOOL* cancel) {
 }
 
 // OnAfterEdit is fired on every path: after a revert or while busy with an empty new text.
-// The revert is looked at before the busy flag, so a rejected text is always put back.
+// The revert is looked at before the busy flag, so a rejected text is always put back. A busy
+// flag found set belongs to whoever set it (a load under way) and stays set. A typed text that
+// nothing stores or shows is put back as a rejected one is, so the grid never shows a value
+// the model does not hold.
 void CTabvineCtl::OnGridAfterEdit(LONG row, LONG col) {
   IGridControl& grid = Grid();
   bstr_t newText(u"");
@@ -260,10 +267,9 @@ void CTabvineCtl::OnGridAfterEdit(LONG row, LONG col) {
     Cell& cell = FoundOrInserted(*this, row, col);
     newText = grid.GetGridCellText(row, col);
     const double value = RoundToDecimals(grid.GetGridCellValue(row, col), cell.GetDecimals());
-    StoreEditByKind(grid, cell, row, col, newText, value);
+    if (!StoreEditByKind(grid, cell, row, col, newText, value)) grid.PutGridCellText(row, col, preEditText_);
     Recalculate(-1);
   }
-  busy_ = 0;
   if (enableAutoSize_ != 0) AutoSizeEditedColumn(grid, col, headerLineCount_);
   Fire_OnAfterEdit(row - numColHeaders_, col - numRowHeaders_, preEditText_, newText);
 }

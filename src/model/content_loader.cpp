@@ -105,6 +105,25 @@ void ExpandOutlineParents(IGridControl& grid, LONG firstRow, LONG lastRow) {
   }
 }
 
+// The grid's rows and columns as a fresh grid has them. The grid's clear empties the cells only;
+// the outline, the hidden flags and the columns' choice lists and edit masks were set by the
+// previous workpaper and would otherwise hide rows or offer choices in the next. Levels go
+// first, so that resetting the states hides or shows nothing on the way.
+void ResetGridRowsAndColumns(IGridControl& grid) {
+  const LONG rows = grid.GetGridRowCount();
+  for (LONG row = 0; row < rows; ++row) grid.PutGridRowOutlineLevel(row, 0);
+  for (LONG row = 0; row < rows; ++row) {
+    grid.PutGridRowOutlineState(row, 0);
+    grid.PutGridRowHidden(row, VARIANT_FALSE);
+  }
+  const bstr_t none(u"");
+  for (LONG col = 0; col < grid.GetGridColumnCount(); ++col) {
+    grid.PutGridColumnHidden(col, VARIANT_FALSE);
+    grid.PutGridColumnComboList(col, none);
+    grid.PutGridColumnEditMask(col, none);
+  }
+}
+
 }  // namespace
 
 ComPtr<IXMLDOMElement> ElementAt(IXMLDOMNodeList* list, LONG index) {
@@ -140,10 +159,12 @@ ComPtr<IXMLDOMDocument> LoadXMLFromURL(BSTR text) {
 }
 
 // Redraw stays off after every failure and after an empty text: only a completed load turns
-// it on again.
+// it on again. An edit open in the grid belongs to the workpaper shown before: it is dropped
+// first, or the grid would commit it into the new one at the load's first move.
 HRESULT Workpaper::LoadContent(BSTR* sXML) {
   try {
     IGridControl& grid = Grid();
+    grid.GridCancelEdit();
     grid.PutGridRedraw(0);
     busy_ = 1;
     const int64_t start = CrtClock();
@@ -203,6 +224,7 @@ void Workpaper::ClearModel() {
   numColumns_ = 0;
   cells_.Clear();
   Grid().GridClear(vtMissing, vtMissing);
+  ResetGridRowsAndColumns(Grid());
   columnsByNumber_.clear();
   rowsByNumber_.clear();
   columnNumbersByGridCol_.clear();

@@ -52,8 +52,8 @@ const EditCase kEdits[] = {
     {"CalcOwnValueIsNoOverride", 1, kCalcCol, false, u"5", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"5\")"},
     {"CalcRoundedOwnValue", 1, kCalcCol, false, u"5.001", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"5.001\")"},
     {"CalcOtherValueReverts", 1, kCalcCol, false, u"7", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"7\")"},
-    // A fresh Calc cell without any value stores nothing; the grid keeps what was typed.
-    {"FreshCalcStoresNothing", 2, kCalcCol, false, u"3", "nothing", "3", "OnAfterEdit(1, 1, \"\", \"3\")"},
+    // A fresh Calc cell without any value stores nothing, and the grid shows its old text again.
+    {"FreshCalcStoresNothing", 2, kCalcCol, false, u"3", "nothing", "", "OnAfterEdit(1, 1, \"\", \"3\")"},
     {"InvalidCalcTextIsPutBack", 1, kCalcCol, false, u"x", "calc 5", "5.00 ", "OnAfterEdit(0, 1, \"5.00 \", \"\")"},
     {"Text", 1, kTextCol, false, u"bye", "text \"bye\" dirty", "bye", "OnAfterEdit(0, 2, \"hello\", \"bye\")"},
     {"EnumIntoAnUnstoredCell", 2, kEnumCol, false, u"Closed", "enum \"Closed\" dirty", "Closed",
@@ -307,6 +307,43 @@ TEST_F(EditCycleDetailTest, AnEditRecalculatesTheFormulas) {
   ASSERT_EQ(control.Text(1, 3), "3 ");
   control.User().TypeIntoCell(1, 1, u"40", kTabKey);
   EXPECT_EQ(control.Text(1, 3), "42 ");
+}
+
+// A Formula cell stores nothing typed into it; its result comes back on the screen, and the
+// host still hears what was typed.
+TEST_F(EditCycleDetailTest, AValueTypedIntoAFormulaIsTakenBackOffTheScreen) {
+  LoadedControl control(
+      uR"xml(<G NC="2" NR="1" SZ="0"><O/>
+    <Cols><C N="0" D="Numeric"/><C N="1" D="Formula" M="COL(0)*2"/></Cols>
+    <Rows><R N="0"/></Rows>
+    <Cells><CL R="0" C="0" V="4"/></Cells></G>)xml");
+  ASSERT_EQ(control.Text(1, 2), "8 ");
+  EventRecorder recorder(control.Interface());
+  control.User().TypeIntoCell(1, 2, u"42", kTabKey);
+  EXPECT_EQ(control.Text(1, 2), "8 ");
+  EXPECT_EQ(EventsNamed(recorder, "OnAfterEdit"), std::vector<std::string>{"OnAfterEdit(0, 1, \"8 \", \"42\")"});
+}
+
+// An edit open when the host loads other content belongs to the workpaper before: the load
+// drops it, the new workpaper shows its own value, and the host hears of no edit and no move
+// from inside the load. Editing works as usual afterwards.
+TEST_F(EditCycleDetailTest, ALoadDropsAnOpenEditWithoutCommittingIt) {
+  control_.User().SelectCell(1, kNumericCol);
+  control_.User().PressKey(VK_F2);
+  control_.User().TypeText(u"0");
+  ASSERT_NE(Grid().GetGridEditingState(), 0);
+
+  std::u16string next(kEditWorkpaper);
+  next.replace(next.find(u"V=\"10\""), 6, u"V=\"2\"");
+  EventRecorder recorder(control_.Interface());
+  ASSERT_EQ(Hr(control_.Load(next)), Hr(S_OK));
+  EXPECT_EQ(Grid().GetGridEditingState(), 0);
+  EXPECT_EQ(control_.Text(1, kNumericCol), "2.00 ");
+  EXPECT_TRUE(recorder.Events().empty());
+  EXPECT_EQ(control_.Object().IsBusy(), 0);
+
+  control_.User().TypeIntoCell(1, kNumericCol, u"7", kTabKey);
+  EXPECT_EQ(control_.Stored(1, kNumericCol), "number 7 dirty");
 }
 
 }  // namespace

@@ -254,14 +254,13 @@ TEST_F(BusyControlTest, WhileBusyHandlersLeaveTheCellAndCancelFlagAlone) {
   EXPECT_NE(Control().IsBusy(), 0);
 }
 
-// After-edit reports the edit with an empty new text and ends the busy state, so the handlers
-// react again.
-TEST_F(BusyControlTest, AfterEditWhileBusyStillReportsAndClearsTheFlag) {
+// After-edit reports the edit with an empty new text and leaves the busy flag to whoever set
+// it, so the handlers stay quiet.
+TEST_F(BusyControlTest, AfterEditWhileBusyStillReportsAndLeavesTheFlagSet) {
   EXPECT_EQ(Hr(RaiseGridEvent(Control(), GridEventAfterEdit, {Long(0), Long(0)})), Hr(S_OK));
-  EXPECT_EQ(Control().IsBusy(), 0);
+  EXPECT_NE(Control().IsBusy(), 0);
   EXPECT_EQ(Hr(RaiseGridEvent(Control(), GridEventCellChanged, {})), Hr(S_OK));
-  EXPECT_EQ(recorder_.Events(),
-            (std::vector<std::string>{"OnAfterEdit(-1, -1, \"\", \"\")", "OnActivateCell(-1, -1, \"\", \"\")"}));
+  EXPECT_EQ(recorder_.Events(), (std::vector<std::string>{"OnAfterEdit(-1, -1, \"\", \"\")"}));
 }
 
 TEST_F(BusyControlTest, StartEditWhileBusyOnlyClearsTheFlag) {

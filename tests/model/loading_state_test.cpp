@@ -3,7 +3,6 @@
 // sizing and the auto-selected range.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,21 +185,21 @@ TEST(GridAttributes, TheModelCountsAreTheElementCountsAndNCSizesTheGrid) {
   EXPECT_EQ(workpaper.TheGrid().GetGridRowCount(), 4);
 }
 
-TEST(AutoSize, TheHeaderRowKeepsTheLargestLineCountOfEveryLoad) {
+TEST(AutoSize, TheHeaderRowIsOneSizedLineTimesTheLargestLineCountOfEveryLoad) {
   LoadingWorkpaper workpaper;
   IGridControl& grid = workpaper.TheGrid();
   ASSERT_EQ(Hr{workpaper.Load(
                 u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>Two\nLines</L></C></Cols><Rows><R N='0'/></Rows></G>")},
             Hr{S_OK});
-  EXPECT_EQ(grid.GetGridRowHeight(0), (2 * kLineHeight + 6) * 2);
+  // The grid sizes one line; the load makes it as many lines as the label has.
+  EXPECT_EQ(grid.GetGridRowHeight(0), (kLineHeight + 6) * 2);
   ASSERT_EQ(Hr{workpaper.Load(Small(u""))}, Hr{S_OK});
   EXPECT_EQ(grid.GetGridRowHeight(0), (kLineHeight + 6) * 2);
   EXPECT_EQ(grid.GetGridColumnWidth(1), 80);
 }
 
-TEST(AutoSize, AHeaderRowTallerThanTheGridCanHoldStopsAtItsLimit) {
-  // 100,000 line breaks: the grid makes the row 1,500,021 high, and 100,001 times that passes
-  // the 32-bit range.
+TEST(AutoSize, AHeaderRowOfManyLinesIsOneSizedLineTimesItsLineCount) {
+  // 100,000 line breaks: the grid sizes one line, so the row is 100,001 lines and no more.
   LoadingWorkpaper workpaper;
   const std::u16string label(100000, u'\n');
   ASSERT_EQ(Hr{workpaper.Load(u"<G NC='1' NR='1'><O/><Cols><C N='0'><L>" + label +
@@ -208,7 +207,7 @@ TEST(AutoSize, AHeaderRowTallerThanTheGridCanHoldStopsAtItsLimit) {
                               u"<Rows><R N='0'/></Rows></G>")},
             Hr{S_OK});
   EXPECT_EQ(workpaper.HeaderLineCount(), 100000);
-  EXPECT_EQ(workpaper.TheGrid().GetGridRowHeight(0), INT_MAX);
+  EXPECT_EQ(workpaper.TheGrid().GetGridRowHeight(0), (kLineHeight + 6) * 100001);
 }
 
 TEST(AutoSize, IsLeftOutWhenTheHostSwitchedItOff) {
@@ -321,6 +320,46 @@ TEST(AutoSelectOutline, ExpandsWhatWalkingEachSelectedRowUpwardsExpands) {
       EXPECT_EQ(workpaper.TheGrid().GetGridRowOutlineState(row), expanded[static_cast<size_t>(row)] ? kE : kC)
           << "row " << row;
     }
+  }
+}
+
+// "." for a shown grid row, "h" for a hidden one, from the first data row on.
+std::string ShownRows(IGridControl& grid) {
+  std::string rows;
+  for (LONG row = 1; row < grid.GetGridRowCount(); ++row) rows += grid.GetGridRowHidden(row) ? 'h' : '.';
+  return rows;
+}
+
+// The header row stands above the outline: a first data row at level 1 is a group's own row
+// and stays shown with the current cell on it; only the groups' children are collapsed.
+TEST(LoadOutline, AFirstDataRowWithALevelStaysShown) {
+  LoadingWorkpaper workpaper;
+  ASSERT_EQ(Hr{workpaper.Load(ContentFile("outline_first_row.xml"))}, Hr{S_OK});
+  IGridControl& grid = workpaper.TheGrid();
+  EXPECT_EQ(ShownRows(grid), ".h.h");
+  EXPECT_EQ(GridSelection(grid), (Selection{1, 1, 1, 1}));
+  EXPECT_EQ(grid.GetGridRowHidden(0), VARIANT_FALSE);
+}
+
+// What one workpaper set on the grid's rows and columns is gone in the next: nothing stays
+// hidden, grouped or offered.
+TEST(LoadOutline, ALoadStartsFromRowsAndColumnsAsAFreshGridHasThem) {
+  LoadingWorkpaper workpaper;
+  IGridControl& grid = workpaper.TheGrid();
+  ASSERT_EQ(Hr{workpaper.Load(ContentFile("outlined_group.xml"))}, Hr{S_OK});
+  ASSERT_EQ(ShownRows(grid), ".hhh");
+  ASSERT_EQ(grid.GetGridColumnComboList(1), u"#1;Open|#2;Closed");
+  ASSERT_EQ(grid.GetGridColumnEditMask(2), u"99/99/9999");
+  grid.PutGridColumnHidden(2, VARIANT_TRUE);
+
+  ASSERT_EQ(Hr{workpaper.Load(ContentFile("flat.xml"))}, Hr{S_OK});
+  EXPECT_EQ(ShownRows(grid), "....");
+  EXPECT_EQ(GridSelection(grid), (Selection{3, 1, 3, 2}));
+  for (LONG row = 0; row < grid.GetGridRowCount(); ++row) EXPECT_EQ(grid.GetGridRowOutlineLevel(row), 0) << row;
+  for (LONG col = 0; col < grid.GetGridColumnCount(); ++col) {
+    EXPECT_EQ(grid.GetGridColumnHidden(col), VARIANT_FALSE) << col;
+    EXPECT_EQ(grid.GetGridColumnComboList(col), u"") << col;
+    EXPECT_EQ(grid.GetGridColumnEditMask(col), u"") << col;
   }
 }
 

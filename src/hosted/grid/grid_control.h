@@ -118,6 +118,7 @@ class GridControl final : public ComObjectBase,
   LONG GetGridEditMode() override;
   void PutGridEditMode(LONG mode) override;
   LONG GetGridEditingState() override;
+  void GridCancelEdit() override;
   bstr_t GetGridEditText() override;
   bstr_t GetGridEditComboList() override;
   void PutGridEditComboList(const bstr_t& list) override;

@@ -29,6 +29,11 @@ LONG GridControl::GetGridEditingState() {
   return editor_.open ? 1 : 0;
 }
 
+void GridControl::GridCancelEdit() {
+  Enter(__func__);
+  editor_ = Editor();
+}
+
 bstr_t GridControl::GetGridEditText() {
   Enter(__func__);
   if (editor_.open) return bstr_t(editor_.text);

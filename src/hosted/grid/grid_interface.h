@@ -171,6 +171,9 @@ struct IGridControl : IDispatch {
   virtual LONG GetGridEditMode() = 0;
   virtual void PutGridEditMode(LONG mode) = 0;
   virtual LONG GetGridEditingState() = 0;  // non-zero while the editor is open
+  // Closes an open editor without committing its text and without raising an event, as Escape
+  // in the editor does; nothing when no editor is open.
+  virtual void GridCancelEdit() = 0;
   virtual bstr_t GetGridEditText() = 0;  // the editor's text; the current cell's when not editing
   virtual bstr_t GetGridEditComboList() = 0;
   virtual void PutGridEditComboList(const bstr_t& list) = 0;
