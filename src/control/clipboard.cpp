@@ -19,9 +19,10 @@ std::string TextOf(HANDLE memory) {
 
 }  // namespace
 
-void Clipboard::SetText(const std::string& text) {
-  if (!OpenClipboard(nullptr)) return;
+bool Clipboard::SetText(const std::string& text) {
+  if (!OpenClipboard(nullptr)) return false;
   EmptyClipboard();
+  bool taken = true;
   if (!text.empty()) {
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     char* bytes = static_cast<char*>(GlobalLock(memory));
@@ -29,10 +30,12 @@ void Clipboard::SetText(const std::string& text) {
       std::memcpy(bytes, text.c_str(), text.size() + 1);
       GlobalUnlock(memory);
     }
+    taken = bytes && SetClipboardData(CF_TEXT, memory);
     // A block the clipboard did not take stays ours to free.
-    if (!bytes || !SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+    if (!taken) GlobalFree(memory);
   }
   CloseClipboard();
+  return taken;
 }
 
 const std::string& Clipboard::GetText() {

@@ -75,14 +75,15 @@ HRESULT CTabvineCtl::CopyCell(LONG row1, LONG col1, LONG row2, LONG col2) {
   });
 }
 
-// Read-only cells are copied but not cleared. A copy that fails (a grid call) clears nothing; a
-// clipboard that cannot be opened is no failure of the copy, and the cells are cleared all the
-// same.
+// Read-only cells are copied but not cleared. A cut clears only what is on the clipboard: when
+// the copy fails (a grid call) or the clipboard does not take it (it cannot be opened), nothing
+// is cleared and the cut fails.
 HRESULT CTabvineCtl::CutCell(LONG row1, LONG col1, LONG row2, LONG col2) {
   return FailingAsEFail([&] {
     row1 = ResolvedRow(row1);
     col1 = ResolvedColumn(col1);
-    ThrowIfFailed(CopyCell(row1, col1, row2, col2));
+    if (!Clipboard().SetText(ClipboardTextOf(*this, StoredPartOf(cells_, row1, col1, row2, col2))))
+      ThrowIfFailed(E_FAIL);
     IGridControl& grid = Grid();
     const GridBlock block = StoredPartOf(cells_, row1, col1, row2, col2);
     bool cleared = false;

@@ -70,16 +70,18 @@ TEST_F(ClipboardTest, NegativeFirstCornerIsTheCurrentCell) {
   EXPECT_EQ(ClipboardText(), "8.00 \tthere");
 }
 
+// A cut whose copy did not reach the clipboard clears nothing and tells nothing.
 TEST_F(ClipboardTest, AClipboardThatCannotBeOpenedIsLeftAlone) {
   PutClipboardText("kept");
   SetClipboardOpenFailure(true);
   EXPECT_EQ(Hr(control_->CopyCell(1, 1, 1, 1)), Hr(S_OK));
-  EXPECT_EQ(Hr(control_->CutCell(1, 1, 1, 1)), Hr(S_OK));
+  EXPECT_EQ(Hr(control_->CutCell(1, 1, 1, 1)), Hr(E_FAIL));
+  EXPECT_TRUE(recorder_.Events().empty());
   // Paste reads the empty text, which clears the cell.
   EXPECT_EQ(Hr(control_->PasteCell(1, kTextCol)), Hr(S_OK));
   SetClipboardOpenFailure(false);
   EXPECT_EQ(ClipboardText(), "kept");
-  ExpectCells({{1, kNumericCol, "dirty", ""}, {1, kTextCol, "text \"\" dirty", ""}});
+  ExpectCells({{1, kNumericCol, "number 10", "10.00 "}, {1, kTextCol, "text \"\" dirty", ""}});
 }
 
 // ---------------------------------------------------------------------------------------------
