@@ -115,6 +115,10 @@ class PrintedOutputSinks {
   MessageBoxSink messageBox_;
 };
 
+bool IsGridCell(IGridControl& grid, LONG row, LONG col) {
+  return row >= 0 && col >= 0 && row < grid.GetGridRowCount() && col < grid.GetGridColumnCount();
+}
+
 }  // namespace
 
 struct ScriptRunner::Command {
@@ -236,12 +240,30 @@ void ScriptRunner::Select(const Words& args) {
 
 void ScriptRunner::Click(const Words& args) { session_.User().Click(Number(args[0]), Number(args[1])); }
 
+// The text goes into the editor as it stands: a tab or carriage return in it is text, not the
+// Tab or Enter key, so it is pasted into the editor; every other character is typed. Only a
+// cell whose editor opened gets the key.
 void ScriptRunner::Type(const Words& args) {
   const LONG row = Number(args[0]);
   const LONG col = Number(args[1]);
   const WPARAM key = args.size() == 4 ? KeyCode(args[3]) : VK_RETURN;
-  if (!session_.User().TypeIntoCell(row, col, Utf8ToUtf16(args[2].text), key))
-    PrintLine("type " + args[0].text + " " + args[1].text + ": no editor");
+  const std::string command = "type " + args[0].text + " " + args[1].text;
+  if (!IsGridCell(session_.Grid(), row, col)) {
+    PrintLine(command + ": outside the grid");
+    return;
+  }
+  GridUser user = session_.User();
+  if (!user.OpenEditor(row, col)) {
+    PrintLine(command + ": no editor");
+    return;
+  }
+  for (char16_t ch : Utf8ToUtf16(args[2].text)) {
+    if (ch == u'\t' || ch == u'\r')
+      user.PasteIntoEditor(std::u16string_view(&ch, 1));
+    else
+      user.TypeChar(ch);
+  }
+  user.PressKey(key);
 }
 
 void ScriptRunner::Key(const Words& args) {
@@ -264,9 +286,23 @@ void ScriptRunner::RightClick(const Words& args) {
   if (menusShown_ == 0) PrintLine("rightclick " + args[0].text + " " + args[1].text + ": no menu");
 }
 
+// A cell without a check state has no check box; one with a state that does not flip was
+// refused (a read-only cell, editing off).
 void ScriptRunner::Check(const Words& args) {
-  if (!session_.User().ToggleCheckBox(Number(args[0]), Number(args[1])))
-    PrintLine("check " + args[0].text + " " + args[1].text + ": no check box");
+  const LONG row = Number(args[0]);
+  const LONG col = Number(args[1]);
+  const std::string command = "check " + args[0].text + " " + args[1].text;
+  if (!IsGridCell(session_.Grid(), row, col)) {
+    PrintLine(command + ": outside the grid");
+    return;
+  }
+  const variant_t state =
+      session_.Grid().GetGridCellProperty(GridSettingCheckState, variant_t(row), variant_t(col), vtMissing, vtMissing);
+  if (state.vt != VT_I4 || state.lVal == 0) {
+    PrintLine(command + ": no check box");
+    return;
+  }
+  if (!session_.User().ToggleCheckBox(row, col)) PrintLine(command + ": refused");
 }
 
 void ScriptRunner::Collapse(const Words& args) {

@@ -12,7 +12,8 @@
 //   show                        the grid as a table (grid_table.h)
 //   select ROW COL [ROW2 COL2]  moves the current cell, or selects a range from it
 //   click ROW COL               a left click on a cell
-//   type ROW COL TEXT [KEY]     selects the cell, types TEXT and presses KEY (enter by default)
+//   type ROW COL TEXT [KEY]     selects the cell, opens its editor, enters TEXT (a tab or carriage
+//                               return in it is text) and presses KEY (enter by default)
 //   key [ROW COL] KEY           presses a key, on the cell after selecting it when given
 //   dblclick ROW COL            a double-click on a cell
 //   rightclick ROW COL [ITEM]   a right click; the context menu prints as shown ("menu 3 "Mine",
@@ -20,7 +21,7 @@
 //                               and ITEM (an id) is chosen from it, none (Escape) when left out
 //   clipboard [TEXT]            prints the clipboard's text ("clipboard "1\t2"", "clipboard empty"),
 //                               or puts TEXT on it as another program would
-//   check ROW COL               toggles a check box
+//   check ROW COL               toggles a check box ("check 3 2: no check box", "...: refused")
 //   collapse ROW                clicks the outline button of a row
 //   file PATH                   the bytes of a file (one the control wrote), line by line:
 //                               "| Item,Amount\r\n"; PATH is taken from the current directory
@@ -38,7 +39,8 @@
 // Events print as they are fired ("event OnAfterEdit(4, 2, "old", "")"), debugger output as
 // debug "...", message boxes as message "CAPTION" "TEXT". A failed call adds the error
 // information it left: error "SOURCE" "DESCRIPTION". A user action that the grid does not
-// take prints why ("type 3 2: no editor", "rightclick 3 2: no menu"). A bad line prints
+// take prints why ("type 3 2: no editor", "type 99 1: outside the grid", "rightclick 3 2: no
+// menu"). A bad line prints
 // "line N: ..." and the run goes on.
 #pragma once
 #include <filesystem>

@@ -54,6 +54,20 @@ bool GridUser::TypeIntoCell(LONG row, LONG col, std::u16string_view text, WPARAM
   return editing;
 }
 
+bool GridUser::OpenEditor(LONG row, LONG col) {
+  GridControl& grid = *grid_.get();
+  SelectCell(row, col);
+  const GridControl::CellPosition cell{row, col};
+  if (grid.current_ != cell) return false;
+  grid.BeginEdit(cell, u"");
+  return grid.editor_.open && grid.editor_.cell == cell;
+}
+
+void GridUser::PasteIntoEditor(std::u16string_view text) {
+  GridControl& grid = *grid_.get();
+  if (grid.editor_.open) grid.editor_.text += text;
+}
+
 // Cells are laid out from (0, 0) in row and column order; hidden rows and columns take no room.
 RECT GridUser::CellRect(LONG row, LONG col) const {
   const GridCellStore& store = grid_->store_;

@@ -48,6 +48,12 @@ class GridUser final {
   // Selects the cell, types the text (an empty text opens the editor empty), then presses
   // commitKey. Answers whether the editor was open when the key was pressed.
   bool TypeIntoCell(LONG row, LONG col, std::u16string_view text, WPARAM commitKey = VK_RETURN);
+  // Selects the cell and opens the editor on it with an empty text, as the first character
+  // typed does; answers whether the editor is open on that cell.
+  bool OpenEditor(LONG row, LONG col);
+  // Inserts the text into the open editor as it stands, tabs and line ends included, as a paste
+  // into the editor does: no key press is raised. Nothing when no editor is open.
+  void PasteIntoEditor(std::u16string_view text);
 
   void Click(LONG row, LONG col, SHORT button = kLeftButton, SHORT shift = 0);
   void DoubleClick(LONG row, LONG col);
