@@ -4,7 +4,8 @@
 //                                 grid as a table (grid_table.h); exit 1 when the load fails;
 //                                 with --print also prints it (PrintGrid to the default
 //                                 destination) and tells where it went
-//   tabvine-host --script FILE    runs a script (script_runner.h); exit 2 when it cannot be read
+//   tabvine-host --script FILE    runs a script (script_runner.h); exit 1 when a line could not
+//                                 be run or a call failed, 2 when it cannot be read
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,9 +42,14 @@ int ShowContent(const std::string& file, bool print) {
 }
 
 int RunScript(const std::string& script) {
-  if (!RunScriptFile(script)) {
-    PrintError("cannot read the script " + script);
-    return kUsage;
+  switch (RunScriptFile(script)) {
+    case ScriptOutcome::Unreadable:
+      PrintError("cannot read the script " + script);
+      return kUsage;
+    case ScriptOutcome::AnyFailed:
+      return kLoadFailed;
+    case ScriptOutcome::Ran:
+      break;
   }
   return 0;
 }

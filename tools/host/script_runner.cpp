@@ -159,6 +159,11 @@ ScriptRunner::~ScriptRunner() { SetMenuSink(std::move(previousMenu_)); }
 
 void ScriptRunner::RunLine(int number, std::string_view line) {
   const std::string where = "line " + std::to_string(number) + ": ";
+  if (!IsValidUtf8(line)) {
+    PrintLine(where + "not UTF-8");
+    anyFailed_ = true;
+    return;
+  }
   try {
     Words words = SplitScriptLine(line);
     if (words.empty()) return;
@@ -172,10 +177,13 @@ void ScriptRunner::RunLine(int number, std::string_view line) {
     (this->*command->run)(args);
   } catch (const ScriptError& error) {
     PrintLine(where + error.what());
+    anyFailed_ = true;
   } catch (const ComError& error) {
     PrintLine(where + "failed with " + HresultText(error.Error()) + " " + Quote(error.ErrorMessage()));
+    anyFailed_ = true;
   } catch (const std::exception& error) {
     PrintLine(where + "failed: " + error.what());
+    anyFailed_ = true;
   }
 }
 
@@ -183,6 +191,7 @@ void ScriptRunner::Load(const Words& args) {
   const std::filesystem::path path = folder_ / std::filesystem::path(args[0].text).lexically_normal();
   const HRESULT hr = session_.Load(Utf8ToUtf16(path.string()));
   PrintLine("load " + Written(args[0]) + " -> " + HresultText(hr));
+  if (FAILED(hr)) anyFailed_ = true;
 }
 
 // A member of ITabvine by name through the control's IDispatch, as a script host calls it.
@@ -204,6 +213,7 @@ void ScriptRunner::Invoke(const Words& args, WORD flags) {
   std::string line = args[0].text;
   if (flags == DISPATCH_PROPERTYPUT) line += " = " + Written(args[1]);
   line += " -> " + HresultText(hr);
+  if (FAILED(hr)) anyFailed_ = true;
   if (const std::string value = ValueText(result); !value.empty()) line += " " + value;
   if (ErrorInfoRecord info; FAILED(hr) && TakeErrorInfoRecord(&info))
     line += " error " + Quote(info.source.view()) + " " + Quote(info.description.view());
@@ -220,6 +230,7 @@ void ScriptRunner::Changed(const Words&) {
   variant_t value;
   const HRESULT hr = session_.Control().get_ChangedContent(VT_BSTR, &value);
   std::string line = "changed -> " + HresultText(hr);
+  if (FAILED(hr)) anyFailed_ = true;
   if (value.vt == VT_BSTR) line += " " + Unbroken(BstrView(value.bstrVal));
   PrintLine(line);
 }
@@ -350,15 +361,21 @@ UINT_PTR ScriptRunner::OnMenu(const ShownMenu& menu) {
   return menuChoice_;
 }
 
-bool RunScriptFile(const std::filesystem::path& script) {
+ScriptOutcome RunScriptFile(const std::filesystem::path& script) {
   std::error_code ignored;
-  if (std::filesystem::is_directory(script, ignored)) return false;
+  if (std::filesystem::is_directory(script, ignored)) return ScriptOutcome::Unreadable;
   std::ifstream file(script, std::ios::binary);
-  if (!file) return false;
+  if (!file) return ScriptOutcome::Unreadable;
   PrintedOutputSinks sinks;
   HostSession session(true);
   ScriptRunner runner(session, script.parent_path());
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string line;
-  for (int number = 1; std::getline(file, line); ++number) runner.RunLine(number, line);
-  return true;
+  for (int number = 1; std::getline(file, line); ++number) {
+    std::string_view text = line;
+    if (number == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    runner.RunLine(number, text);
+  }
+  return runner.AnyFailed() ? ScriptOutcome::AnyFailed : ScriptOutcome::Ran;
 }

@@ -61,6 +61,8 @@ class ScriptRunner {
 
   // Never raises: a fault of the line prints with its number.
   void RunLine(int number, std::string_view line);
+  // Whether any line could not be run or any call, load or content read failed.
+  bool AnyFailed() const { return anyFailed_; }
 
  private:
   using Words = std::vector<ScriptWord>;
@@ -93,9 +95,14 @@ class ScriptRunner {
   std::filesystem::path folder_;
   UINT_PTR menuChoice_ = 0;
   int menusShown_ = 0;
+  bool anyFailed_ = false;
   MenuSink previousMenu_;
 };
 
-// Runs the script file with debugger output and message boxes printed as above; false, with
-// nothing run, when it cannot be read. Raises ComError when the control cannot be set up.
-bool RunScriptFile(const std::filesystem::path& script);
+enum class ScriptOutcome { Unreadable, Ran, AnyFailed };
+
+// Runs the script file with debugger output and message boxes printed as above; Unreadable,
+// with nothing run, when it cannot be read. The file is UTF-8, with or without a byte-order
+// mark, its lines ending in LF or CR LF; a line that is not UTF-8 is not run and prints
+// "line N: not UTF-8". Raises ComError when the control cannot be set up.
+ScriptOutcome RunScriptFile(const std::filesystem::path& script);
