@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/com/stream_seek.h"
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -45,25 +47,7 @@ class MemoryStream final : public ComObjectBase, public IStream {
   }
 
   HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
-    ULONGLONG base;
-    switch (origin) {
-      case STREAM_SEEK_SET:
-        base = 0;
-        break;
-      case STREAM_SEEK_CUR:
-        base = position_;
-        break;
-      case STREAM_SEEK_END:
-        base = bytes_->size();
-        break;
-      default:
-        return STG_E_INVALIDFUNCTION;
-    }
-    // Before the start is refused; past the end is allowed (a write there fills the gap).
-    if (move < 0 && static_cast<ULONGLONG>(-(move + 1)) + 1 > base) return STG_E_INVALIDFUNCTION;
-    position_ = move < 0 ? base - (static_cast<ULONGLONG>(-(move + 1)) + 1) : base + static_cast<ULONGLONG>(move);
-    if (position) *position = position_;
-    return S_OK;
+    return SeekStream(position_, bytes_->size(), move, origin, position);
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/com/com_object.h"
+#include "platform/com/stream_seek.h"
 
 namespace {
 
@@ -46,24 +47,7 @@ class HGlobalStream final : public ComObjectBase, public IStream {
   }
 
   HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
-    ULONGLONG base;
-    switch (origin) {
-      case STREAM_SEEK_SET:
-        base = 0;
-        break;
-      case STREAM_SEEK_CUR:
-        base = position_;
-        break;
-      case STREAM_SEEK_END:
-        base = size_;
-        break;
-      default:
-        return STG_E_INVALIDFUNCTION;
-    }
-    if (move < 0 && static_cast<ULONGLONG>(-(move + 1)) + 1 > base) return STG_E_INVALIDFUNCTION;
-    position_ = move < 0 ? base - (static_cast<ULONGLONG>(-(move + 1)) + 1) : base + static_cast<ULONGLONG>(move);
-    if (position) *position = position_;
-    return S_OK;
+    return SeekStream(position_, size_, move, origin, position);
   }
 
  private:
