@@ -108,6 +108,11 @@ class GridCellStore final {
   void CheckColumn(LONG col) const {
     if (!IsColumn(col)) FailColumnIndex();
   }
+  // The row first: a position outside on both counts raises the row's error.
+  void CheckCell(LONG row, LONG col) const {
+    CheckRow(row);
+    CheckColumn(col);
+  }
 
   GridRow& Row(LONG row);
   const GridRow& Row(LONG row) const;

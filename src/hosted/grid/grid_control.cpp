@@ -219,15 +219,13 @@ void GridControl::PutGridCurrentColumn(LONG col) {
 
 bstr_t GridControl::GetGridCurrentCellText() {
   Enter(__func__);
-  store_.CheckRow(current_.row);
-  store_.CheckColumn(current_.col);
+  store_.CheckCell(current_.row, current_.col);
   return store_.Text(current_.row, current_.col);
 }
 
 void GridControl::PutGridCurrentCellText(const bstr_t& text) {
   Enter(__func__);
-  store_.CheckRow(current_.row);
-  store_.CheckColumn(current_.col);
+  store_.CheckCell(current_.row, current_.col);
   store_.SetText(current_.row, current_.col, text);
 }
 
@@ -235,10 +233,8 @@ void GridControl::GridSelect(LONG row1, LONG col1, const VARIANT& row2, const VA
   Enter(__func__);
   LONG lastRow = IsMissing(row2) ? row1 : LongArgument(row2);
   LONG lastCol = IsMissing(col2) ? col1 : LongArgument(col2);
-  store_.CheckRow(row1);
-  store_.CheckColumn(col1);
-  store_.CheckRow(lastRow);
-  store_.CheckColumn(lastCol);
+  store_.CheckCell(row1, col1);
+  store_.CheckCell(lastRow, lastCol);
   auto keep = KeepAlive();
   if (!CommitEdit()) return;
   SetSelection({row1, col1}, {lastRow, lastCol});
@@ -283,22 +279,19 @@ void GridControl::SetMouseCell(LONG row, LONG col) {
 
 bstr_t GridControl::GetGridCellText(LONG row, LONG col) {
   Enter(__func__);
-  store_.CheckRow(row);
-  store_.CheckColumn(col);
+  store_.CheckCell(row, col);
   return store_.Text(row, col);
 }
 
 void GridControl::PutGridCellText(LONG row, LONG col, const bstr_t& text) {
   Enter(__func__);
-  store_.CheckRow(row);
-  store_.CheckColumn(col);
+  store_.CheckCell(row, col);
   store_.SetText(row, col, text);
 }
 
 double GridControl::GetGridCellValue(LONG row, LONG col) {
   Enter(__func__);
-  store_.CheckRow(row);
-  store_.CheckColumn(col);
+  store_.CheckCell(row, col);
   double value = 0;
   if (FAILED(VarR8FromStr(store_.TextView(row, col), &value))) value = 0;
   return value;
@@ -319,10 +312,8 @@ variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, co
                                            const VARIANT& col2) {
   Enter(__func__);
   CellRange range = RangeArgument(row1, col1, row2, col2);
-  store_.CheckRow(range.row1);
-  store_.CheckColumn(range.col1);
-  store_.CheckRow(range.row2);
-  store_.CheckColumn(range.col2);
+  store_.CheckCell(range.row1, range.col1);
+  store_.CheckCell(range.row2, range.col2);
   return store_.Setting(setting, std::min(range.row1, range.row2), std::min(range.col1, range.col2));
 }
 
@@ -450,7 +441,7 @@ void GridControl::PutGridColumnStartupValue(LONG col, LONG value) {
 
 bstr_t GridControl::GetGridColumnEditMask(LONG col) {
   Enter(__func__);
-  return store_.Column(col).editMask.is_null() ? bstr_t(u"") : store_.Column(col).editMask;
+  return TextOrEmpty(store_.Column(col).editMask);
 }
 
 void GridControl::PutGridColumnEditMask(LONG col, const bstr_t& mask) {
@@ -460,7 +451,7 @@ void GridControl::PutGridColumnEditMask(LONG col, const bstr_t& mask) {
 
 bstr_t GridControl::GetGridColumnComboList(LONG col) {
   Enter(__func__);
-  return store_.Column(col).comboList.is_null() ? bstr_t(u"") : store_.Column(col).comboList;
+  return TextOrEmpty(store_.Column(col).comboList);
 }
 
 void GridControl::PutGridColumnComboList(LONG col, const bstr_t& list) {

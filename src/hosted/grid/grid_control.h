@@ -224,6 +224,8 @@ class GridControl final : public ComObjectBase,
   // Positions nearly always come as VT_I4, which the conversion would only copy.
   static LONG LongArgument(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : variant_t(v).ToLong(); }
   static VARIANT_BOOL Flag(bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; }
+  // The grid's texts are never null: a null string given or stored reads as the empty text.
+  static bstr_t TextOrEmpty(const bstr_t& text) { return text.is_null() ? bstr_t(u"") : text; }
 
   // Counts the call and raises an armed fault.
   void Enter(std::string_view operation) { faults_.Enter(operation); }

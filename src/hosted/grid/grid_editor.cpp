@@ -47,7 +47,7 @@ bstr_t GridControl::GetGridEditComboList() {
 
 void GridControl::PutGridEditComboList(const bstr_t& list) {
   Enter(__func__);
-  options_.editComboList = list.is_null() ? bstr_t(u"") : list;
+  options_.editComboList = TextOrEmpty(list);
 }
 
 bstr_t GridControl::GetGridEditMask() {
@@ -57,7 +57,7 @@ bstr_t GridControl::GetGridEditMask() {
 
 void GridControl::PutGridEditMask(const bstr_t& mask) {
   Enter(__func__);
-  options_.editMask = mask.is_null() ? bstr_t(u"") : mask;
+  options_.editMask = TextOrEmpty(mask);
 }
 
 void GridControl::GridCurrentCellMarking(LONG color, SHORT a, SHORT b, SHORT c, SHORT d, SHORT e, SHORT f) {

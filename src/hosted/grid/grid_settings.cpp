@@ -61,7 +61,7 @@ bstr_t GridControl::GetGridFontName() {
 
 void GridControl::PutGridFontName(const bstr_t& name) {
   Enter(__func__);
-  store_.Appearance().fontName = name.is_null() ? bstr_t(u"") : name;
+  store_.Appearance().fontName = TextOrEmpty(name);
 }
 
 float GridControl::GetGridFontSize() {
