@@ -15,6 +15,7 @@
 #include "support/file_bytes.h"
 #include "support/loaded_control.h"
 #include "support/locale_override.h"
+#include "support/path_bstr.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -76,7 +77,7 @@ class CsvExport : public testing::Test {
 
   HRESULT Export(LoadedControl& control, const std::string& path, bool exdata, bool excalcs, LONG startRow = 0,
                  LONG startCol = 0, bool flip = false) {
-    bstr_t name(std::u16string(path.begin(), path.end()));
+    const bstr_t name = PathBstr(path);
     ClearErrorInfoRecord();
     return control->ExportToCSV(name.raw(), exdata ? VARIANT_TRUE : VARIANT_FALSE,
                                 excalcs ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_FALSE, startRow, startCol,

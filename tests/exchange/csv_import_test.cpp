@@ -14,6 +14,7 @@
 
 #include "support/file_bytes.h"
 #include "support/loaded_control.h"
+#include "support/path_bstr.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -32,7 +33,7 @@ class CsvImport : public testing::Test {
   }
 
   static HRESULT Import(LoadedControl& control, const std::string& path, bool over, LONG startRow, LONG startCol) {
-    bstr_t name(std::u16string(path.begin(), path.end()));
+    const bstr_t name = PathBstr(path);
     ClearErrorInfoRecord();
     return control->ImportFromCSV(name.raw(), over ? VARIANT_TRUE : VARIANT_FALSE, VARIANT_FALSE, startRow, startCol);
   }
@@ -256,7 +257,7 @@ TEST_F(CsvImport, AnExportReadBackWithOverRestoresEveryNumber) {
 </G>)";
   LoadedControl original(kNumbers);
   const std::string path = PathOf("export.csv");
-  bstr_t name(std::u16string(path.begin(), path.end()));
+  const bstr_t name = PathBstr(path);
   ASSERT_EQ(Hr(original->ExportToCSV(name.raw(), VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE, 0, 0, VARIANT_FALSE)),
             Hr(S_OK));
 

@@ -6,6 +6,7 @@
 
 #include "support/file_bytes.h"
 #include "support/loaded_control.h"
+#include "support/path_bstr.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr std::u16string_view kTwoByTwo =
 class TestTable : public testing::Test {
  protected:
   HRESULT Write(LoadedControl& control, const std::string& path, std::u16string_view leading) {
-    bstr_t name(std::u16string(path.begin(), path.end()));
+    const bstr_t name = PathBstr(path);
     bstr_t text(leading);
     ClearErrorInfoRecord();
     return control->GetFitnesseExport(name.raw(), text.raw());
