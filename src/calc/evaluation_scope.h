@@ -1,16 +1,25 @@
-// EvaluationScope: what one evaluation shares across every formula and group it enters — the
-// cells whose formulas are under evaluation (the cycle guard), the nesting depth (the depth
-// guard) and the stack of operations waiting for their right operand.
+// EvaluationScope: what one evaluation shares across every formula it enters — the walk of
+// referenced formulas (which also guards against cycles), what it has learnt of their values
+// and the stack of operations waiting for their right operand.
 //
-// Every formula of a referenced cell is entered through ValueFor, so this is the one place
-// that knows which formulas are running. A scope made with a FormulaResultCache reuses and
-// keeps results there (formula_result_cache.h tells why that gives the same texts).
+// The walk runs on a stack of its own, on the heap, so a chain of references of any length
+// costs no native stack. A formula that refers to one whose value is not known yet is given
+// up at that reference ("ERROR" ends every evaluation at once), the referenced formula is
+// pushed and evaluated, and the referring formula is evaluated again from its start, now
+// finding the value. An evaluation reads only cells, which do not change while it runs, so the
+// second reading walks exactly as the first until it passes the reference. A formula is
+// entered while under evaluation only through a cycle, which answers "ERROR"; no formula is on
+// the stack twice, so its depth is bounded by the number of formulas.
+//
+// A value learnt once serves every later reference of the scope: "ERROR" absorbs, so a formula
+// whose walk met one under evaluation lies on a cycle and is "ERROR" however it is reached
+// (formula_result_cache.h says more). A scope made with a FormulaResultCache keeps the results
+// of stored cells there instead.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/formula_cell.h"
@@ -21,14 +30,23 @@
 template <class Cell>
 class FormulaResultCache;
 
+// A stored cell's place in a FormulaResultCache.
+struct FormulaResultEntry {
+  FormulaValue value;
+  // False when the result read a lower-case formula: valid only during the display that
+  // computed it.
+  bool lasting = true;
+  uint32_t display = 0;  // the display that computed it; 0 while nothing is kept
+  // Whether the formula is on the walk's stack, for the cycle guard: the scope marks it while
+  // it evaluates the formula, so the guard needs no search.
+  bool underEvaluation = false;
+};
+
 template <class Cell>
 class EvaluationScope final {
   static_assert(FormulaCell<Cell>);
 
  public:
-  // Groups and referenced formulas nested deeper than this give "ERROR".
-  static constexpr int kMaxNesting = 1000;
-
   // An operator whose right operand is still being read: the left operand as the number it
   // reads as, and whether its text was empty.
   struct PendingOperation {
@@ -42,63 +60,52 @@ class EvaluationScope final {
   EvaluationScope(const EvaluationScope&) = delete;
   EvaluationScope& operator=(const EvaluationScope&) = delete;
 
-  // The value that formula evaluates to for cell. Entered again for a cell whose formula is
-  // already under evaluation, or beyond the nesting limit, it answers "ERROR".
+  // The value that formula evaluates to for cell, with every formula it refers to.
   FormulaValue ValueFor(const Cell& cell, std::u16string_view formula);
+
+  // For the evaluator, during ValueFor: the value of a referenced cell's own formula when it is
+  // known; "ERROR" for one under evaluation (a cycle). For one not evaluated yet it answers
+  // "ERROR" as well, which ends the referring formula's evaluation; ValueFor then walks the
+  // referenced formula first and evaluates the referring one again.
+  FormulaValue ReferencedValue(const Cell& cell);
 
   // Starts a new evaluation as a new scope would, keeping the room its stacks have taken.
   void Restart();
 
-  // A parenthesised group is entered; false when that would nest too deep.
-  bool EnterNesting();
-  void LeaveNesting() { --nesting_; }
-
   // Shared by all levels: each level pushes above what is there and pops back to it.
   std::vector<PendingOperation>& PendingOperations() { return pending_; }
 
-  // With a cache: the formula in whose text the walk reached the nesting limit and stopped
-  // (its result and those of the formulas around it were not kept), or null.
-  const Cell* StoppedAt() const { return stoppedAt_; }
-  // With a cache: whether a formula read since the scope began held an ASCII lower-case letter.
-  bool ReadLowerCase() const { return readLowerCase_; }
-
  private:
-  // Restores the scope's state when a formula's evaluation ends. With a cache, a stored cell's
-  // entry there is also marked for as long as its formula is evaluated.
-  class FormulaUnderEvaluation {
-   public:
-    FormulaUnderEvaluation(std::vector<const Cell*>& cells, const Cell& cell, bool* mark = nullptr)
-        : cells_(cells), mark_(mark) {
-      cells_.push_back(&cell);
-      if (mark_) *mark_ = true;
-    }
-    ~FormulaUnderEvaluation() {
-      if (mark_) *mark_ = false;
-      cells_.pop_back();
-    }
-    FormulaUnderEvaluation(const FormulaUnderEvaluation&) = delete;
-    FormulaUnderEvaluation& operator=(const FormulaUnderEvaluation&) = delete;
+  using Entry = FormulaResultEntry;
 
-   private:
-    std::vector<const Cell*>& cells_;
-    bool* mark_;
+  // A formula of the walk; with a cache, a stored cell's entry there is marked while it is on
+  // the walk's stack.
+  struct Step {
+    const Cell* cell;
+    std::u16string_view formula;  // up to its first NUL
+    bool lowerCase;  // whether the formula itself holds an ASCII lower-case letter
+    Entry* entry;
+  };
+  // A formula without a cache entry: its value once evaluated, or that it is on the stack.
+  struct Learnt {
+    FormulaValue value;
+    bool readLowerCase = false;
+    bool running = true;
   };
 
-  bool IsUnderEvaluation(const Cell& cell) const {
-    return std::find(underEvaluation_.begin(), underEvaluation_.end(), &cell) != underEvaluation_.end();
-  }
-  FormulaValue EvaluateWithCache(const Cell& cell, std::u16string_view formula);
+  Entry* EntryOf(const Cell& cell);
+  void Push(const Cell& cell, std::u16string_view formula);
+  void Finish(const Step& step, const FormulaValue& value);
 
-  std::vector<const Cell*> underEvaluation_;
-  int nesting_ = 0;
+  std::vector<Step> walk_;
+  std::unordered_map<const Cell*, Learnt> learnt_;
+  const Cell* missing_ = nullptr;  // the referenced formula the current evaluation lacks
   std::vector<PendingOperation> pending_;
 
   FormulaResultCache<Cell>* cache_ = nullptr;
-  // The deepest nesting reached so far within the formula under evaluation.
-  int peak_ = 0;
-  // Whether the formula under evaluation read a formula holding a lower-case letter.
+  // With a cache: whether the formula under evaluation read a formula holding a lower-case
+  // letter, its own included.
   bool readLowerCase_ = false;
-  const Cell* stoppedAt_ = nullptr;
 };
 
 // The formula as a C string reads it: up to its first NUL.
@@ -119,81 +126,79 @@ inline std::u16string_view FormulaUpToNul(std::u16string_view formula, bool& low
 
 template <class Cell>
 FormulaValue EvaluationScope<Cell>::ValueFor(const Cell& cell, std::u16string_view formula) {
-  if (cache_) return EvaluateWithCache(cell, formula);
-  formula = FormulaUpToNul(formula);
-  if (underEvaluation_.empty()) {
-    FormulaUnderEvaluation entered(underEvaluation_, cell);
-    return FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+  Push(cell, formula);
+  for (;;) {
+    const Step& step = walk_.back();
+    missing_ = nullptr;
+    readLowerCase_ = step.lowerCase;
+    const FormulaValue value = FormulaEvaluator<Cell>(*step.cell, *this).Evaluate(step.formula);
+    if (missing_) {
+      Push(*missing_, missing_->GetFormula().view());
+      continue;
+    }
+    Finish(step, value);
+    walk_.pop_back();
+    if (walk_.empty()) return value;
   }
-  // A referenced formula: a cycle, or a chain too deep, ends here.
-  if (IsUnderEvaluation(cell) || !EnterNesting()) return FormulaValue::Error();
-  FormulaValue result;
-  {
-    FormulaUnderEvaluation entered(underEvaluation_, cell);
-    result = FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+}
+
+template <class Cell>
+FormulaValue EvaluationScope<Cell>::ReferencedValue(const Cell& cell) {
+  if (Entry* entry = EntryOf(cell)) {
+    if (cache_->IsKept(*entry)) {
+      readLowerCase_ = readLowerCase_ || !entry->lasting;
+      return entry->value;
+    }
+    if (entry->underEvaluation) return FormulaValue::Error();
+  } else if (const auto found = learnt_.find(&cell); found != learnt_.end()) {
+    if (found->second.running) return FormulaValue::Error();
+    readLowerCase_ = readLowerCase_ || found->second.readLowerCase;
+    return found->second.value;
   }
-  LeaveNesting();
-  return result;
+  missing_ = &cell;
+  return FormulaValue::Error();
 }
 
 template <class Cell>
 void EvaluationScope<Cell>::Restart() {
-  underEvaluation_.clear();
-  nesting_ = 0;
+  walk_.clear();
+  learnt_.clear();
+  missing_ = nullptr;
   pending_.clear();
-  peak_ = 0;
   readLowerCase_ = false;
-  stoppedAt_ = nullptr;
 }
 
+// Only a stored cell has an entry: -1 is the slot of any other.
 template <class Cell>
-bool EvaluationScope<Cell>::EnterNesting() {
-  if (nesting_ >= kMaxNesting) {
-    if (cache_ && !stoppedAt_ && !underEvaluation_.empty()) stoppedAt_ = underEvaluation_.back();
-    return false;
-  }
-  ++nesting_;
-  peak_ = std::max(peak_, nesting_);
-  return true;
-}
-
-// The walk of the uncached ValueFor, with each formula's result taken from the cache when
-// it is kept there and kept there when it was computed; see formula_result_cache.h. A kept
-// result needs no look at the formula's text, and no cycle guard: a formula under evaluation
-// has none, as its result is kept only when its evaluation ends.
-template <class Cell>
-FormulaValue EvaluationScope<Cell>::EvaluateWithCache(const Cell& cell, std::u16string_view formula) {
-  using Cache = FormulaResultCache<Cell>;
-  const bool referenced = !underEvaluation_.empty();
+typename EvaluationScope<Cell>::Entry* EvaluationScope<Cell>::EntryOf(const Cell& cell) {
+  if (!cache_) return nullptr;
   const int64_t slot = cache_->SlotOf(cell);
-  typename Cache::Entry* entry = slot >= 0 ? &cache_->EntryOf(slot) : nullptr;
-  // A referenced formula starts one level deeper than the reference.
-  const int step = referenced ? 1 : 0;
-  if (const typename Cache::Result* kept = entry ? cache_->Kept(*entry) : nullptr) {
-    readLowerCase_ = readLowerCase_ || !kept->lasting;
-    if (!kept->value.IsError()) peak_ = std::max(peak_, nesting_ + step + kept->demand);
-    return kept->value;
-  }
-  // The entry's mark answers for a stored cell; only another cell needs the search.
-  if (referenced && (entry ? entry->underEvaluation : IsUnderEvaluation(cell))) return FormulaValue::Error();
-  if (referenced && !EnterNesting()) return FormulaValue::Error();
+  return slot >= 0 ? &cache_->EntryOf(slot) : nullptr;
+}
 
-  const int start = nesting_;
-  const int outerPeak = std::exchange(peak_, start);
+template <class Cell>
+void EvaluationScope<Cell>::Push(const Cell& cell, std::u16string_view formula) {
   bool lowerCase = false;
   formula = FormulaUpToNul(formula, lowerCase);
-  const bool outerLowerCase = std::exchange(readLowerCase_, lowerCase);
-  FormulaValue result;
-  {
-    FormulaUnderEvaluation entered(underEvaluation_, cell, entry ? &entry->underEvaluation : nullptr);
-    result = FormulaEvaluator<Cell>(cell, *this).Evaluate(formula);
+  Entry* entry = EntryOf(cell);
+  if (entry) {
+    entry->underEvaluation = true;
+  } else {
+    learnt_[&cell] = Learnt{};
   }
-  const int demand = peak_ - start;
-  if (demand > kMaxNesting) result = FormulaValue::Error();
-  if (!stoppedAt_ && entry) cache_->Keep(*entry, result, demand, !readLowerCase_);
+  walk_.push_back({&cell, formula, lowerCase, entry});
+}
 
-  peak_ = std::max(outerPeak, peak_);
-  readLowerCase_ = outerLowerCase || readLowerCase_;
-  if (referenced) LeaveNesting();
-  return result;
+// The first formula of the walk may be another than the cell's own (a column's formula, a
+// text being tried), so what it gives is kept only when it is the cell's own formula.
+template <class Cell>
+void EvaluationScope<Cell>::Finish(const Step& step, const FormulaValue& value) {
+  if (step.entry) {
+    step.entry->underEvaluation = false;
+    cache_->Keep(*step.entry, value, !readLowerCase_);
+  } else if (walk_.size() == 1) {
+    learnt_.erase(step.cell);
+  } else {
+    learnt_[step.cell] = Learnt{value, readLowerCase_, false};
+  }
 }

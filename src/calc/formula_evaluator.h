@@ -15,8 +15,9 @@
 // formula in the narrow code page would; only characters up to a NUL count, as in a C string.
 //
 // An operator chain is read left to right in one loop, its operations kept in the scope's
-// pending stack and applied from the right afterwards, so a long chain costs no native stack.
-// Groups and references recurse, within the scope's nesting limit.
+// pending stack and applied from the right afterwards, so a long chain costs no native stack;
+// groups are levels of that same loop, and referenced formulas are walked by the scope on its
+// own stack, so nothing nests natively and no depth has a limit.
 //
 // The reading of texts, which no cell enters, is FormulaText's (formula_evaluator.cpp); what
 // reads cells is a template over the cell type (formula_cell.h).
@@ -82,7 +83,7 @@ class FormulaEvaluator final {
   FormulaValue Evaluate(std::u16string_view text);
 
  private:
-  // Reads the operand at the start of text into value and sets operatorStep to where the
+  // Reads the number or call at the start of text into value and sets operatorStep to where the
   // operator step starts (0 when the text ends inside the operand, which then reads as "").
   // False for a fault.
   bool ReadOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep);
@@ -91,65 +92,84 @@ class FormulaEvaluator final {
   FormulaValue EvaluateSum(std::u16string_view argument);
   // The value of the cell at a model position (ROW, COL, CELL).
   FormulaValue ReferencedValue(LONG row, LONG col);
-  // The value of a cell with a formula, through the scope's guards.
-  FormulaValue FormulaResultOf(const Cell& cell) { return scope_.ValueFor(cell, cell.GetFormula().view()); }
+  // The value of a referenced cell's formula, as far as the scope knows it (see ValueFor).
+  FormulaValue FormulaResultOf(const Cell& cell) { return scope_.ReferencedValue(cell); }
 
   const Cell& cell_;
   EvaluationScope<Cell>& scope_;
   GroupMatches groups_;
 };
 
+// Each open group is a level of its own, kept in a list on the heap with where its
+// parent's text goes on behind its ")", so groups nest as deep as the text goes without
+// costing native stack. A fault anywhere ends the whole text with "ERROR".
 template <class Cell>
 FormulaValue FormulaEvaluator<Cell>::Evaluate(std::u16string_view text) {
   if (text.empty()) return {};
   std::vector<typename EvaluationScope<Cell>::PendingOperation>& pending = scope_.PendingOperations();
   const size_t base = pending.size();
-  FormulaValue right;
-  for (size_t start = 0;;) {
-    const std::u16string_view level = text.substr(start);
-    FormulaValue left;
+  auto fail = [&] {
+    pending.resize(base);
+    return FormulaValue::Error();
+  };
+  struct Level {
+    std::u16string_view text;
+    size_t start;  // where its next operand starts
+    size_t pendingBase;  // its operations lie above this in pending
+    size_t resume = 0;  // while an inner group is read: where this level goes on behind it
+  };
+  std::vector<Level> outer;
+  Level current{text, 0, base};
+  for (;;) {
+    std::u16string_view level = current.text.substr(current.start);
+    FormulaValue operand;
     size_t position = 0;
-    if (!ReadOperand(level, left, position)) {
-      pending.resize(base);
-      return FormulaValue::Error();
+    if (level[0] == u'(') {
+      const size_t close = groups_.ClosingParen(level);
+      if (close != std::u16string_view::npos && close > 1) {
+        current.resume = close + 1;
+        outer.push_back(current);
+        current = Level{level.substr(1, close - 1), 0, pending.size()};
+        continue;
+      }
+      // "()" reads as ""; a "(" that never closes leaves the text without its operator.
+      position = close == std::u16string_view::npos ? 0 : close + 1;
+    } else if (!ReadOperand(level, operand, position)) {
+      return fail();
     }
-    if (position >= level.size()) {
-      right = std::move(left);
-      break;
+    for (;;) {
+      if (position < level.size()) {
+        const char16_t op = FormulaText::FindOperator(position, level);
+        if (op == 0 || position >= level.size()) return fail();
+        pending.push_back({operand.Reading(), operand.IsEmpty(), op});
+        current.start += position;
+        break;
+      }
+      // The level's last operand: its operations apply right to left, each taking everything
+      // to its right as its right operand.
+      FormulaValue value = std::move(operand);
+      for (size_t i = pending.size(); i > current.pendingBase; --i) {
+        const auto& operation = pending[i - 1];
+        if (operation.leftEmpty && value.IsEmpty()) continue;
+        value = FormulaText::ApplyOperator(operation.op, operation.left, value.Reading(), cell_.GetDecimals());
+        if (value.IsError()) return fail();
+      }
+      pending.resize(current.pendingBase);
+      if (outer.empty()) return value;
+      current = outer.back();
+      outer.pop_back();
+      level = current.text.substr(current.start);
+      operand = std::move(value);
+      position = current.resume;
     }
-    const char16_t op = FormulaText::FindOperator(position, level);
-    if (op == 0 || position >= level.size()) {
-      pending.resize(base);
-      return FormulaValue::Error();
-    }
-    pending.push_back({left.Reading(), left.IsEmpty(), op});
-    start += position;
   }
-  // Right to left: each operation takes everything to its right as its right operand.
-  for (size_t i = pending.size(); i > base; --i) {
-    const auto& operation = pending[i - 1];
-    if (operation.leftEmpty && right.IsEmpty()) continue;
-    right = FormulaText::ApplyOperator(operation.op, operation.left, right.Reading(), cell_.GetDecimals());
-    if (right.IsError()) break;
-  }
-  pending.resize(base);
-  return right;
 }
 
+// A number or a call; groups are Evaluate's.
 template <class Cell>
 bool FormulaEvaluator<Cell>::ReadOperand(std::u16string_view text, FormulaValue& value, size_t& operatorStep) {
   const char16_t first = text[0];
-  if (first == u'(') {
-    const size_t close = groups_.ClosingParen(text);
-    if (close == std::u16string_view::npos) {
-      operatorStep = 0;
-      return true;
-    }
-    if (!scope_.EnterNesting()) return false;
-    value = Evaluate(text.substr(1, close - 1));
-    scope_.LeaveNesting();
-    operatorStep = close + 1;
-  } else if (FormulaText::IsDigit(first) || (first == u'-' && text.size() > 1 && FormulaText::IsDigit(text[1]))) {
+  if (FormulaText::IsDigit(first) || (first == u'-' && text.size() > 1 && FormulaText::IsDigit(text[1]))) {
     return FormulaText::ReadNumberOperand(text, value, operatorStep);
   } else if (first == u'-') {
     return false;

@@ -2,7 +2,6 @@
 // that a formula that many cells refer to is evaluated once per redisplay, and a chain of
 // references costs one step per cell. Why every answer equals the uncached walk's: docs/decisions/.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -18,14 +17,6 @@ class FormulaResultCache final {
  public:
   using Sheet = FormulaSheetOf<Cell>;
 
-  struct Result {
-    FormulaValue value;
-    // Levels the walk nests below the formula; only meaningful for a value other than "ERROR".
-    int demand = 0;
-    // False when the result read a lower-case formula: valid only during the current display.
-    bool lasting = true;
-  };
-
   // Keeps results of the sheet's stored cells; the sheet must outlive the cache.
   explicit FormulaResultCache(const Sheet& sheet) : sheet_(sheet), scope_(*this) {}
   FormulaResultCache(const FormulaResultCache&) = delete;
@@ -35,14 +26,7 @@ class FormulaResultCache final {
   // not lasting are forgotten when the next call starts.
   FormulaValue ResultFor(const Cell& cell);
 
-  // The entry of a stored cell's formula, by its slot in the store, for EvaluationScope.
-  struct Entry {
-    Result result;
-    uint32_t display = 0;  // the display that computed it; 0 while nothing is kept
-    // Whether the formula is under evaluation, for the cycle guard: the scope marks it while
-    // it evaluates the formula, so the guard needs no search.
-    bool underEvaluation = false;
-  };
+  using Entry = FormulaResultEntry;
 
   // The cell's slot in the store: -1 when the cell is not the one stored there, and such a
   // cell has no entry.
@@ -50,23 +34,15 @@ class FormulaResultCache final {
   // The entry of a slot, made at the first call. It stays where it is while the cache lives,
   // so a walk looks its formula's entry up once.
   Entry& EntryOf(int64_t slot);
-  // The result kept in the entry and still valid, or null.
-  const Result* Kept(const Entry& entry) const {
-    if (entry.display == 0) return nullptr;
-    return entry.result.lasting || entry.display == display_ ? &entry.result : nullptr;
-  }
-  void Keep(Entry& entry, const FormulaValue& value, int demand, bool lasting) {
-    entry.result = Result{value, demand, lasting};
+  // Whether the entry holds a result that is still valid.
+  bool IsKept(const Entry& entry) const { return entry.display != 0 && (entry.lasting || entry.display == display_); }
+  void Keep(Entry& entry, const FormulaValue& value, bool lasting) {
+    entry.value = value;
+    entry.lasting = lasting;
     entry.display = display_;
   }
 
  private:
-  // Keep for a cell that may not be stored, which then keeps nothing.
-  void KeepFor(const Cell& cell, const FormulaValue& value, bool lasting) {
-    const int64_t slot = SlotOf(cell);
-    if (slot >= 0) Keep(EntryOf(slot), value, 0, lasting);
-  }
-
   const Sheet& sheet_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
   std::vector<uint32_t> entryOfSlot_;
@@ -80,30 +56,8 @@ class FormulaResultCache final {
 template <class Cell>
 FormulaValue FormulaResultCache<Cell>::ResultFor(const Cell& cell) {
   ++display_;
-  // The formulas whose walk stopped at the nesting limit, each inside the one before it (the
-  // first inside the displayed cell's); the last is evaluated first.
-  std::vector<const Cell*> waiting;
-  bool readLowerCase = false;
-  for (;;) {
-    const Cell& root = waiting.empty() ? cell : *waiting.back();
-    scope_.Restart();
-    FormulaValue value = scope_.ValueFor(root, root.GetFormula().view());
-    readLowerCase = readLowerCase || scope_.ReadLowerCase();
-    const Cell* stopped = scope_.StoppedAt();
-    if (!stopped) {
-      if (waiting.empty()) return value;
-      waiting.pop_back();
-    } else if (stopped != &cell && std::find(waiting.begin(), waiting.end(), stopped) == waiting.end()) {
-      waiting.push_back(stopped);
-    } else {
-      // Each waiting formula's walk reaches the next one's. The last one's walk stopped either
-      // in its own text, which then nests beyond the limit from level 0, or in an earlier one,
-      // which closes a cycle of references. Either way all of them are "ERROR" at every level.
-      KeepFor(cell, FormulaValue::Error(), !readLowerCase);
-      for (const Cell* formula : waiting) KeepFor(*formula, FormulaValue::Error(), !readLowerCase);
-      return FormulaValue::Error();
-    }
-  }
+  scope_.Restart();
+  return scope_.ValueFor(cell, cell.GetFormula().view());
 }
 
 template <class Cell>

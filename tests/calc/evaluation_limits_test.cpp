@@ -1,9 +1,9 @@
-// Formulas that reach themselves, nest deeply or run long end with their value or "ERROR".
+// Formulas that reach themselves, nest deeply or run long end with their value or "ERROR",
+// however deep their groups and chains of references go.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "calc/evaluation_scope.h"
 #include "model/cell.h"
 #include "support/test_workpaper.h"
 
@@ -42,18 +42,17 @@ TEST(EvaluationLimits, CyclesThroughOtherCellsGiveError) {
   EXPECT_EQ(EvaluateOwn(d), u"25");
 }
 
-TEST(EvaluationLimits, GroupsNestUpToTheLimit) {
+TEST(EvaluationLimits, GroupsNestAsDeepAsTheTextGoes) {
   Cell scratch(1, 1, nullptr);
-  const int limit = EvaluationScope<Cell>::kMaxNesting;
   auto nested = [](int depth) { return std::u16string(depth, u'(') + u"5" + std::u16string(depth, u')'); };
-  EXPECT_EQ(Evaluate(scratch, nested(limit)), u"5");
-  EXPECT_EQ(Evaluate(scratch, nested(limit) + u"+1"), u"6");
-  EXPECT_EQ(Evaluate(scratch, nested(limit + 1)), u"ERROR");
+  EXPECT_EQ(Evaluate(scratch, nested(1001)), u"5");
+  EXPECT_EQ(Evaluate(scratch, nested(200000) + u"+1"), u"6");
+  EXPECT_EQ(Evaluate(scratch, u"2*" + nested(50000) + u"-(1+(2))"), u"4");
   EXPECT_EQ(Evaluate(scratch, std::u16string(100000, u'(')), u"ERROR");
-  EXPECT_EQ(Evaluate(scratch, nested(50000)), u"ERROR");
-  // Side by side, groups do not add up.
-  std::u16string wide = nested(limit);
-  for (int i = 0; i < 20; ++i) wide += u"+" + nested(limit);
+  EXPECT_EQ(Evaluate(scratch, nested(50000) + u")"), u"ERROR");
+  EXPECT_EQ(Evaluate(scratch, std::u16string(50000, u'(') + u"5/0" + std::u16string(50000, u')')), u"ERROR");
+  std::u16string wide = nested(3000);
+  for (int i = 0; i < 20; ++i) wide += u"+" + nested(3000);
   EXPECT_EQ(Evaluate(scratch, wide), u"105");
 }
 
@@ -70,31 +69,52 @@ TEST(EvaluationLimits, LongOperatorChainsNeedNoNesting) {
   EXPECT_EQ(Evaluate(scratch, sum + u"/0"), u"ERROR");
 }
 
-// Cell k of column 0 holds ROW(k - 1)+1 and cell 0 holds 1, so cell k is worth k + 1 and its
-// evaluation nests k referenced formulas.
+// Column 0 of a 100,000-row sheet, whose cells the tests give formulas. The walk of
+// referenced formulas keeps its own stack, so no chain is too long and a cycle of any length is
+// "ERROR" (under AddressSanitizer too, whose frames would exhaust a native stack far sooner).
 class ReferenceChain : public testing::Test {
  protected:
-  static constexpr LONG kLength = 5000;
+  static constexpr LONG kLength = 100000;
   ReferenceChain() : paper_(kLength, 1) {
     paper_.AddPlainColumns(1);
     paper_.AddPlainRows(kLength);
-    paper_.InsertAt(0, 0).SetFormula(bstr_t(u"1"));
-    for (LONG k = 1; k < kLength; ++k) {
-      paper_.InsertAt(k, 0).SetFormula(bstr_t(u"ROW(" + Number(k - 1) + u")+1"));
-    }
   }
+  void Set(LONG row, const std::u16string& formula) { paper_.InsertAt(row, 0).SetFormula(bstr_t(formula)); }
   const Cell& At(LONG k) { return *paper_.FindCellByGXLoc(k, 0); }
   TestWorkpaper paper_;
 };
 
-TEST_F(ReferenceChain, ChainsWithinTheNestingLimitGiveTheirValue) {
-  EXPECT_EQ(EvaluateOwn(At(10)), u"11");
-  EXPECT_EQ(EvaluateOwn(At(EvaluationScope<Cell>::kMaxNesting)), Number(EvaluationScope<Cell>::kMaxNesting + 1));
+// Row k refers to row k - 1 and adds 1: a running balance, through ROW or CELL.
+TEST_F(ReferenceChain, ChainsOfAnyLengthGiveTheirValue) {
+  Set(0, u"1");
+  for (LONG k = 1; k < kLength; ++k) Set(k, (k % 2 ? u"ROW(" : u"CELL(") + Number(k - 1) + (k % 2 ? u")+1" : u",0)+1"));
+  for (LONG k : {LONG{1}, LONG{1002}, LONG{1003}, kLength - 1}) EXPECT_EQ(EvaluateOwn(At(k)), Number(k + 1)) << k;
 }
 
-TEST_F(ReferenceChain, DeeperChainsGiveError) {
-  EXPECT_EQ(EvaluateOwn(At(EvaluationScope<Cell>::kMaxNesting + 1)), u"ERROR");
-  EXPECT_EQ(EvaluateOwn(At(kLength - 1)), u"ERROR");
+// Row k refers to row k + 1, so the chain is walked from the bottom of the store up.
+TEST_F(ReferenceChain, AChainUpTheStoreGivesItsValue) {
+  for (LONG k = 0; k + 1 < kLength; ++k) Set(k, u"(CELL(" + Number(k + 1) + u",0))+1");
+  Set(kLength - 1, u"1");
+  EXPECT_EQ(EvaluateOwn(At(0)), Number(kLength));
+  EXPECT_EQ(EvaluateOwn(At(kLength - 1000)), u"1000");
+}
+
+// Row k adds 1 to the sum of the row above; the last row sums every row above it, each a
+// formula that is not evaluated yet when the sum first reaches it.
+TEST_F(ReferenceChain, SumsOverLongRunsOfFormulasGiveTheirValue) {
+  constexpr LONG kRows = 1100;
+  Set(0, u"1");
+  for (LONG k = 1; k < kRows; ++k) Set(k, u"SUM(R" + Number(k - 1) + u":1)+1");
+  Set(kRows, u"SUM(R0:" + Number(kRows) + u")");
+  EXPECT_EQ(EvaluateOwn(At(kRows - 1)), Number(kRows));
+  EXPECT_EQ(EvaluateOwn(At(kRows)), Number(kRows * (kRows + 1) / 2));
+}
+
+TEST_F(ReferenceChain, ALongCycleGivesError) {
+  constexpr LONG kCycle = 50000;
+  for (LONG k = 0; k < kCycle; ++k) Set(k, u"ROW(" + Number((k + 1) % kCycle) + u")+1");
+  Set(kCycle, u"ROW(" + Number(kCycle / 2) + u")*2");  // outside the cycle, but it reaches into it
+  for (LONG k : {LONG{0}, kCycle / 2, kCycle - 1, kCycle}) EXPECT_EQ(EvaluateOwn(At(k)), u"ERROR") << k;
 }
 
 }  // namespace

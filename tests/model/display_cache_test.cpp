@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/evaluation_scope.h"
 #include "model/number_text_cache.h"
 #include "platform/com/fast_paths.h"
 #include "support/display_fixture.h"
@@ -189,7 +188,8 @@ TEST(CachedRedisplay, ShowsWhatTheUncachedDisplayShowsOnRandomSheets) {
   }
 }
 
-constexpr LONG kLimit = EvaluationScope<Cell>::kMaxNesting;
+// Longer than any native recursion would go under the sanitizers.
+constexpr LONG kLong = 1100;
 
 // One column of `length` rows whose formulas the test gives; 0 decimals.
 class LongSheet : public testing::Test {
@@ -217,67 +217,49 @@ class LongSheet : public testing::Test {
   std::unique_ptr<DisplayPaper> uncached_;
 };
 
-// Row k holds ROW(k - 1)+1: its display nests k referenced formulas.
-TEST_F(LongSheet, AChainDownTheStoreGivesErrorBeyondTheNestingLimit) {
-  const LONG length = kLimit + 200;
+// Row k holds ROW(k - 1)+1: a running balance, displayed from the top.
+TEST_F(LongSheet, AChainDownTheStoreShowsItsValues) {
+  const LONG length = kLong;
   Make(length);
   SetFormula(0, u"1");
   for (LONG k = 1; k < length; ++k) SetFormula(k, u"ROW(" + Number(k - 1) + u")+1");
   cached_->Recalculate(-1);
-  for (LONG k = 0; k < length; ++k) {
-    ASSERT_EQ(Cached(k), k <= kLimit ? Shown(k + 1) : u"ERROR") << k;
-  }
-  for (LONG k : {LONG{0}, kLimit - 1, kLimit, kLimit + 1, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+  for (LONG k = 0; k < length; ++k) ASSERT_EQ(Cached(k), Shown(k + 1)) << k;
+  for (LONG k : {LONG{0}, LONG{1001}, LONG{1002}, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
 }
 
-// Row k holds ROW(k + 1)+1, so the first rows displayed are the deepest.
-TEST_F(LongSheet, AChainUpTheStoreGivesErrorBeyondTheNestingLimit) {
-  const LONG length = 2 * kLimit + 300;
+// Row k holds ROW(k + 1)+1, so the first row displayed walks the whole chain.
+TEST_F(LongSheet, AChainUpTheStoreShowsItsValues) {
+  const LONG length = 2 * kLong;
   Make(length);
   for (LONG k = 0; k + 1 < length; ++k) SetFormula(k, u"ROW(" + Number(k + 1) + u")+1");
   SetFormula(length - 1, u"1");
   cached_->Recalculate(-1);
-  for (LONG k = 0; k < length; ++k) {
-    const LONG depth = length - 1 - k;
-    ASSERT_EQ(Cached(k), depth <= kLimit ? Shown(depth + 1) : u"ERROR") << k;
-  }
-  const LONG edge = length - 1 - kLimit;
-  for (LONG k : {LONG{0}, edge - 1, edge, edge + 1, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
+  for (LONG k = 0; k < length; ++k) ASSERT_EQ(Cached(k), Shown(length - k)) << k;
+  for (LONG k : {LONG{0}, kLong, length - 1}) EXPECT_EQ(Cached(k), Uncached(k)) << k;
 }
 
-// Groups count towards the limit as references do: (ROW(k - 1)+1) nests two levels a row.
-TEST_F(LongSheet, GroupsAndReferencesShareTheNestingLimit) {
-  const LONG length = kLimit / 2 + 100;
-  Make(length);
-  SetFormula(0, u"((1))");
-  for (LONG k = 1; k < length; ++k) SetFormula(k, u"(ROW(" + Number(k - 1) + u")+1)");
-  cached_->Recalculate(-1);
-  for (LONG k = kLimit / 2 - 3; k < kLimit / 2 + 3; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
-  EXPECT_EQ(Cached(kLimit / 2 + 50), u"ERROR");
-}
-
-// A formula that nests deeply in its own text: at the limit it has its value, but not one
-// level further down; beyond the limit it is "ERROR" for every cell that refers to it.
-TEST_F(LongSheet, OneFormulaNestingToTheLimitItself) {
+// A formula that nests deeply in its own text has its value, and so does every cell that
+// refers to it.
+TEST_F(LongSheet, OneFormulaNestingDeeplyItself) {
   auto nested = [](LONG depth) { return std::u16string(depth, u'(') + u"5" + std::u16string(depth, u')'); };
-  Make(5);
-  SetFormula(0, nested(kLimit));
+  Make(4);
+  SetFormula(0, nested(20000));
   SetFormula(1, u"ROW(0)+1");
-  SetFormula(2, nested(kLimit + 1));
-  SetFormula(3, u"ROW(2)+1");
-  SetFormula(4, u"ROW(0)+ROW(3)");
+  SetFormula(2, u"ROW(1)+" + nested(kLong));
+  SetFormula(3, u"ROW(0)+ROW(2)");
   cached_->Recalculate(-1);
   EXPECT_EQ(Cached(0), u"5 ");
-  for (LONG k = 0; k < 5; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
-  EXPECT_EQ(Cached(1), u"ERROR");
+  EXPECT_EQ(Cached(3), Shown(16));
+  for (LONG k = 0; k < 4; ++k) EXPECT_EQ(Cached(k), Uncached(k)) << k;
 }
 
-// Every row refers to a random row, within reach or not, through a random number of groups;
-// cycles and paths longer than the limit are frequent.
+// Every row refers to a random row through a random number of groups; cycles and long paths
+// are frequent.
 TEST_F(LongSheet, RandomLongReferencesShowWhatTheUncachedDisplayShows) {
   for (uint32_t seed = 1; seed <= 4; ++seed) {
     std::mt19937 random(seed);
-    const LONG length = kLimit + 400;
+    const LONG length = kLong + 400;
     Make(length);
     for (LONG k = 0; k < length; ++k) {
       const LONG roll = std::uniform_int_distribution<LONG>(0, 99)(random);
@@ -299,14 +281,15 @@ TEST_F(LongSheet, RandomLongReferencesShowWhatTheUncachedDisplayShows) {
   }
 }
 
-// A cycle through more formulas than the limit: walks stop at the limit inside each other.
-TEST_F(LongSheet, ACycleLongerThanTheLimitIsErrorEverywhere) {
-  const LONG length = kLimit + 100;
-  Make(length);
-  for (LONG k = 0; k < length; ++k) SetFormula(k, u"ROW(" + Number((k + 1) % length) + u")+1");
+// A long cycle is "ERROR" all along, and so is a formula that reaches into it.
+TEST_F(LongSheet, ALongCycleIsErrorEverywhere) {
+  const LONG length = kLong + 100;
+  Make(length + 1);
+  for (LONG k = 0; k < length; ++k) SetFormula(k, u"(ROW(" + Number((k + 1) % length) + u")+1)");
+  SetFormula(length, u"ROW(5)*2");
   cached_->Recalculate(-1);
-  for (LONG k = 0; k < length; ++k) ASSERT_EQ(Cached(k), u"ERROR") << k;
-  for (LONG k : {LONG{0}, length / 2}) EXPECT_EQ(Uncached(k), u"ERROR");
+  for (LONG k = 0; k <= length; ++k) ASSERT_EQ(Cached(k), u"ERROR") << k;
+  for (LONG k : {LONG{0}, length / 2, length}) EXPECT_EQ(Uncached(k), u"ERROR");
 }
 
 // Equal values of equal decimals show one shared text; a Calc value shares it with a Numeric

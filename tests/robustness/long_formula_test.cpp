@@ -1,11 +1,10 @@
 // A long formula of nested groups in a column costs each cell's display its length, not its
-// length times its depth: a sheet of them loads and shows its values or "ERROR" at once.
+// length times its depth: a sheet of them loads and shows its values at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "calc/evaluation_scope.h"
 #include "model/cell.h"
 #include "platform/crt/utf8.h"
 #include "support/com_testing.h"
@@ -33,20 +32,20 @@ std::u16string SheetWithColumnFormula(const std::u16string& formula, int rows) {
 }
 
 TEST(LongFormula, NestedGroupsInAColumnFormulaShowTheirValue) {
-  const int depth = EvaluationScope<Cell>::kMaxNesting - 10;
+  const int depth = 990;
   LoadedControl control(SheetWithColumnFormula(NestedSum(depth), 200));
   for (LONG row : {1, 100, 200}) EXPECT_EQ(control.Text(row, 2), std::to_string(depth) + " ") << row;
 }
 
 // Scanning for each group's ")" made this load take minutes; it takes about a second (under
 // the sanitizers), so the bound is loose.
-TEST(LongFormula, GroupsNestedBeyondTheLimitShowErrorAtOnce) {
+TEST(LongFormula, DeeplyNestedGroupsShowTheirValueAtOnce) {
   const std::u16string content = SheetWithColumnFormula(NestedSum(5000), 100);
   ActivatedControl control;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Hr{control.Load(content)}, Hr{S_OK});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  for (LONG row : {1, 50, 100}) EXPECT_EQ(CellText(*control.Grid(), row, 2), u"ERROR") << row;
+  for (LONG row : {1, 50, 100}) EXPECT_EQ(CellText(*control.Grid(), row, 2), u"5,000 ") << row;
 }
 
 }  // namespace
