@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -411,6 +412,27 @@ TEST_F(Registry, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_ACCESS_DENIED);
   EXPECT_TRUE(fs::is_directory(file_));
+}
+
+// A FIFO without a writer, an endless device and a file past the size bound read at once as an
+// empty registry, and nothing is written in their place.
+TEST_F(Registry, OnlyARegularFileWithinTheBoundIsRead) {
+  const std::string fifo = (folder_.Path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (folder_.Path() / "large.reg").string();
+  { std::ofstream(large) << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n"; }
+  fs::resize_file(large, kMaxRegistryFileBytes + 1);  // sparse: costs no room on the disk
+  for (const std::string& path : {fifo, std::string("/dev/zero"), large}) {
+    ScopedEnvironment inside("TABVINE_REGISTRY", path.c_str());
+    EXPECT_EQ(ReadSaveVinetab(), std::make_pair(ERROR_FILE_NOT_FOUND, DWORD{0})) << path;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED)
+        << path;
+    EXPECT_EQ(key, nullptr);
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(fs::file_size(large), kMaxRegistryFileBytes + 1);
 }
 
 TEST_F(Registry, AFileThatCannotBeWrittenFailsTheChange) {

@@ -78,13 +78,15 @@ HKEY AddHandle(bool classesRoot, KeyPath path, REGSAM access) {
 template <typename Change>
 LONG ChangeKey(const HKEY__& handle, Change change) {
   std::optional<RegistryHives> hives = LoadRegistry();
-  if (!hives) return ERROR_ACCESS_DENIED;
+  // A file that cannot be read reads as an empty registry, and is never written over.
+  const bool writable = hives.has_value();
+  if (!writable) hives.emplace();
   RegistryKey* key = Descend(Root(*hives, handle), handle.path);
   if (!key) return ERROR_KEY_DELETED;
   bool changed = true;
   const LONG result = change(*key, changed);
   if (result != ERROR_SUCCESS || !changed) return result;
-  return SaveRegistry(*hives) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return writable && SaveRegistry(*hives) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 // Runs read on the handle's key as the file holds it now.

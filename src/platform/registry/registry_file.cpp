@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,27 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// The whole text of a regular file of at most kMaxRegistryFileBytes; nothing for anything else,
+// or for one that grows past the bound while it is read.
+std::optional<std::string> ReadRegularFile(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (static_cast<uint64_t>(info.st_size) > kMaxRegistryFileBytes) return std::nullopt;
+  std::string text;
+  text.reserve(static_cast<size_t>(info.st_size));
+  char chunk[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) return text;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (text.size() + static_cast<size_t>(got) > kMaxRegistryFileBytes) return std::nullopt;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+}
+
 }  // namespace
 
 std::string RegistryFilePath() {
@@ -54,24 +76,15 @@ std::string RegistryFilePath() {
 std::optional<RegistryHives> LoadRegistry() {
   const std::string path = RegistryFilePath();
   if (path.empty()) return RegistryHives{};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return RegistryHives{};
     return std::nullopt;
   }
-  std::string text;
-  char chunk[16 * 1024];
-  ssize_t got = 0;
-  while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    text.append(chunk, static_cast<size_t>(got));
-  }
+  std::optional<std::string> text = ReadRegularFile(fd);
   ::close(fd);
-  return ParseRegistryText(text);
+  if (!text) return std::nullopt;
+  return ParseRegistryText(*text);
 }
 
 bool SaveRegistry(const RegistryHives& hives) {

@@ -10,10 +10,15 @@
 
 #include "platform/registry/registry_text.h"
 
+// A registry file larger than this is not read.
+inline constexpr size_t kMaxRegistryFileBytes = size_t{16} << 20;
+
 std::string RegistryFilePath();
 
 // The trees in the file; empty ones when there is no file. Nothing when a file is there but
-// cannot be read, so that no change is written over what could not be seen.
+// cannot be read, so that no change is written over what could not be seen: one that is not a
+// regular file (a FIFO, a device, a folder), one larger than kMaxRegistryFileBytes, or one
+// that fails to read. Nothing here blocks: a FIFO without a writer is opened and refused.
 std::optional<RegistryHives> LoadRegistry();
 
 // False when the file could not be written; the old file then stays as it was.

@@ -40,31 +40,36 @@ std::vector<const RegistryKey*> RegistryKey::Subkeys() const {
 }
 
 const RegistryValue* RegistryKey::Value(std::u16string_view name) const {
-  const std::u16string folded = FoldRegistryName(name);
-  for (const RegistryValue& value : values_) {
-    if (FoldRegistryName(value.name) == folded) return &value;
-  }
-  return nullptr;
+  const auto found = valueAt_.find(FoldRegistryName(name));
+  return found == valueAt_.end() ? nullptr : &values_[found->second];
 }
 
+// A value set again keeps its place and the spelling of the name it was first set with.
 void RegistryKey::SetValue(RegistryValue value) {
-  if (const RegistryValue* existing = Value(value.name)) {
-    auto& slot = values_[static_cast<size_t>(existing - values_.data())];
-    value.name = slot.name;
-    slot = std::move(value);
+  const auto [found, added] = valueAt_.try_emplace(FoldRegistryName(value.name), values_.size());
+  if (added) {
+    values_.push_back(std::move(value));
     return;
   }
-  values_.push_back(std::move(value));
+  RegistryValue& slot = values_[found->second];
+  value.name = std::move(slot.name);
+  slot = std::move(value);
 }
 
 bool RegistryKey::RemoveValue(std::u16string_view name) {
-  const RegistryValue* existing = Value(name);
-  if (!existing) return false;
-  values_.erase(values_.begin() + (existing - values_.data()));
+  const auto found = valueAt_.find(FoldRegistryName(name));
+  if (found == valueAt_.end()) return false;
+  const size_t index = found->second;
+  valueAt_.erase(found);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (auto& [folded, at] : valueAt_) {
+    if (at > index) --at;
+  }
   return true;
 }
 
 void RegistryKey::Clear() {
   subkeys_.clear();
   values_.clear();
+  valueAt_.clear();
 }

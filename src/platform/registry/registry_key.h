@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -46,6 +47,7 @@ class RegistryKey final {
   std::u16string name_;
   std::map<std::u16string, std::unique_ptr<RegistryKey>> subkeys_;  // by folded name
   std::vector<RegistryValue> values_;
+  std::unordered_map<std::u16string, size_t> valueAt_;  // by folded name: the index in values_
 };
 
 // The form in which two names that differ only in case are equal.

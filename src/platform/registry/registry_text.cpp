@@ -169,9 +169,12 @@ std::string_view NextLine(std::string_view& text) {
 }
 
 // A value line with the lines that continue its hex data ("\" at the end) joined to it.
+// Only a line of hex data continues, and whether it is one is told by its first line: the
+// joined lines only add to it.
 std::string JoinContinuations(std::string_view first, std::string_view& text) {
   std::string line(first);
-  while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos && !text.empty()) {
+  if (first.find("=hex") == std::string_view::npos) return line;
+  while (!line.empty() && line.back() == '\\' && !text.empty()) {
     line.pop_back();
     line += TrimLeft(NextLine(text));
   }
