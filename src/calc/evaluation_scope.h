@@ -13,8 +13,8 @@
 //
 // A value learnt once serves every later reference of the scope: "ERROR" absorbs, so a formula
 // whose walk met one under evaluation lies on a cycle and is "ERROR" however it is reached
-// (formula_result_cache.h says more). A scope made with a FormulaResultCache keeps the results
-// of stored cells there instead.
+// (docs/decisions/formula-result-cache.md says more). A scope made with a FormulaResultCache
+// keeps the results of stored cells there instead.
 #pragma once
 #include <cstdint>
 #include <string>
