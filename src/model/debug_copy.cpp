@@ -33,5 +33,6 @@ void WriteDebugCopy(BSTR text) {
   // An unreadable directory gives no copy rather than one in the file system's root.
   const std::string directory = CurrentDirectory();
   if (directory.empty() || directory.size() > kMaxDirectoryLength) return;
-  WriteTextFile(directory + "\\Vinetab.xml", ToAnsi(BstrView(text)), TextFileOptions{.noFollow = true});
+  // The directory's name is taken as it is: a "\" in it is a character here, not a separator.
+  ReplaceTextFile(directory + "/Vinetab.xml", ToAnsi(BstrView(text)));
 }

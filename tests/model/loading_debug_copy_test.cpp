@@ -138,6 +138,33 @@ TEST_F(DebugCopy, IsNotWrittenThroughASymbolicLink) {
   EXPECT_EQ(FileBytes(target), "keep");
 }
 
+TEST_F(DebugCopy, ReplacesAHardLinkInsteadOfWritingThroughIt) {
+  SetSwitch();
+  const fs::path target = folder_.Path() / "elsewhere.txt";
+  std::ofstream(target, std::ios::binary) << "keep";
+  fs::create_hard_link(target, CopyPath());
+  ASSERT_EQ(Hr{workpaper_.Load(kSmallContent)}, Hr{S_OK});
+  EXPECT_EQ(FileBytes(target), "keep");
+  EXPECT_EQ(CopyBytes().substr(0, 17), "<G NC='1' NR='1'>");
+  EXPECT_EQ(fs::hard_link_count(CopyPath()), 1U);
+}
+
+// A backslash is a character of a directory's name, not a way into another directory.
+TEST_F(DebugCopy, IsWrittenIntoADirectoryWhoseNameHoldsABackslash) {
+  SetSwitch();
+  fs::create_directories(folder_.Path() / "w" / "sub");
+  for (const char* name : {"w\\sub", "x\\..\\.."}) {
+    const fs::path directory = folder_.Path() / name;
+    fs::create_directory(directory);
+    fs::current_path(directory);
+    ASSERT_EQ(Hr{workpaper_.Load(kSmallContent)}, Hr{S_OK});
+    EXPECT_TRUE(fs::exists(directory / "Vinetab.xml")) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder_.Path() / "w" / "sub" / "Vinetab.xml"));
+  EXPECT_FALSE(fs::exists(folder_.Path().parent_path() / "Vinetab.xml"));
+  EXPECT_FALSE(fs::exists(CopyPath()));
+}
+
 TEST_F(DebugCopy, IsNotWrittenFromADirectoryOf260CharactersOrMore) {
   SetSwitch();
   const fs::path middle = folder_.Path() / std::string(200, 'd');

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/crt/path.h"
 
@@ -69,6 +70,27 @@ std::optional<std::string> ReadAll(int fd) {
   return bytes;
 }
 
+std::string ToTextMode(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+// A new file of a name nobody else uses, beside path, made with the default permissions.
+int CreateBeside(const std::string& path, std::string& made) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    made = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 std::string FromTextMode(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(kEndOfText));
   std::string text;
@@ -108,6 +130,18 @@ bool TextFileWriter::Close() {
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   return !failed_;
+}
+
+bool ReplaceTextFile(const std::string& path, std::string_view narrowText) {
+  std::string temporary;
+  const int fd = CreateBeside(path, temporary);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, ToTextMode(narrowText));
+  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool WriteTextFile(std::string_view path, std::string_view narrowText, TextFileOptions options) {

@@ -68,6 +68,12 @@ class TextFileLineReader final {
   bool failed_ = false;
 };
 
+// Writes the text whole to a new file beside path and renames it over path, so that whatever
+// stood there (a symbolic or a hard link among them) is replaced, never written through, and a
+// reader never sees half a file. The file has the default permissions. path is the system's own
+// path, taken as it is ("\" is a character of a name there). False when it could not.
+bool ReplaceTextFile(const std::string& path, std::string_view narrowText);
+
 // Creates or empties the file and writes the text whole; false when it could not.
 bool WriteTextFile(std::string_view path, std::string_view narrowText, TextFileOptions options = {});
 
