@@ -23,6 +23,7 @@
 #include "platform/crt/number_reading.h"
 #include "platform/win/output_sinks.h"
 #include "platform/xml/xml_calls.h"
+#include "platform/xml/xml_document.h"
 
 namespace {
 
@@ -154,7 +155,9 @@ ComPtr<IXMLDOMDocument> LoadXMLFromURL(BSTR text) {
     throw LoadFailure(bstr_t(u"Failure creating xml parser in LoadXMLFromURL."));
   const variant_t location(BstrView(text));
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  ThrowIfFailed(document->load(location, &loaded));
+  const HRESULT hr = document->load(location, &loaded);
+  if (hr == kXmlSourceTooLarge) throw LoadFailure(bstr_t(u"Content file larger than 1 GiB in LoadXMLFromURL."));
+  ThrowIfFailed(hr);
   return document;
 }
 

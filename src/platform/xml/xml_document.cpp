@@ -56,8 +56,10 @@ HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
   else
     return E_INVALIDARG;
   std::optional<std::string> utf8;
-  if (std::optional<std::string> bytes = ReadXmlSource(BstrView(name))) utf8 = DecodeXmlBytes(*bytes);
-  return ReplaceTree(std::move(utf8), isSuccessful);
+  bool tooLarge = false;
+  if (std::optional<std::string> bytes = ReadXmlSource(BstrView(name), &tooLarge)) utf8 = DecodeXmlBytes(*bytes);
+  const HRESULT loaded = ReplaceTree(std::move(utf8), isSuccessful);
+  return tooLarge ? kXmlSourceTooLarge : loaded;
 }
 
 HRESULT XmlDocument::ReplaceTree(std::optional<std::string> utf8, VARIANT_BOOL* isSuccessful) {

@@ -5,12 +5,16 @@
 // encoding. Each load replaces the tree: node objects from before keep the old tree alive and
 // stay usable, but no longer belong to the document's content. A text that does not parse,
 // and a location that cannot be read, leave the document empty (no documentElement, empty
-// lists); that is the answer, not an error.
+// lists); that is the answer, not an error. A file larger than kMaxXmlSourceBytes
+// (xml_location.h) leaves it empty too, but load answers kXmlSourceTooLarge.
 #pragma once
 #include <optional>
 #include <string>
 
 #include "platform/xml/xml_node.h"
+
+// The platform's code for a file too large to be taken in.
+inline constexpr HRESULT kXmlSourceTooLarge = static_cast<HRESULT>(0x800700DFu);
 
 inline constexpr CLSID CLSID_DOMDocument = MakeGuid("F6D90F11-9C73-11D3-B32E-00C04F990BB4");
 

@@ -57,21 +57,26 @@ std::optional<std::string> FileUrlPath(std::string_view url) {
 
 // Opened without blocking, so that a FIFO cannot stall the load; anything but a regular file
 // is refused.
-std::optional<std::string> ReadRegularFile(const std::string& path) {
+std::optional<std::string> ReadRegularFile(const std::string& path, bool& tooLarge) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> content;
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    content.emplace();
+    tooLarge = static_cast<uint64_t>(status.st_size) > kMaxXmlSourceBytes;
+    if (!tooLarge) content.emplace();
     char buffer[65536];
-    for (;;) {
+    while (content) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
       if (got == 0) break;
       if (got < 0) {
-        if (errno == EINTR) continue;
+        if (errno != EINTR) content.reset();
+        continue;
+      }
+      if (content->size() + static_cast<size_t>(got) > kMaxXmlSourceBytes) {
+        tooLarge = true;
         content.reset();
-        break;
+        continue;
       }
       content->append(buffer, static_cast<size_t>(got));
     }
@@ -82,7 +87,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadXmlSource(std::u16string_view location) {
+std::optional<std::string> ReadXmlSource(std::u16string_view location, bool* tooLarge) {
+  bool large = false;
+  if (tooLarge) *tooLarge = false;
   const std::string name = Utf16ToTreeText(location);
   if (name.empty()) return std::nullopt;
   const std::string scheme = SchemeOf(name);
@@ -92,5 +99,7 @@ std::optional<std::string> ReadXmlSource(std::u16string_view location) {
   else if (!scheme.empty())
     return std::nullopt;
   if (!path || path->empty() || path->find('\0') != std::string::npos) return std::nullopt;
-  return ReadRegularFile(NativePath(*path));
+  std::optional<std::string> content = ReadRegularFile(NativePath(*path), large);
+  if (tooLarge) *tooLarge = large;
+  return content;
 }
