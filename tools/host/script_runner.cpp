@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -119,6 +120,34 @@ bool IsGridCell(IGridControl& grid, LONG row, LONG col) {
   return row >= 0 && col >= 0 && row < grid.GetGridRowCount() && col < grid.GetGridColumnCount();
 }
 
+std::string ColourText(LONG colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour) & 0xFFFFFFu);
+  return text;
+}
+
+// One grid cell as "cell R C "TEXT" check N fore 0xBBGGRR back 0xBBGGRR align N font "NAME" SIZE
+// [bold] [italic] [underline]"; empty for a cell that shows no text and no check box.
+std::string CellLine(IGridControl& grid, LONG row, LONG col) {
+  auto setting = [&](LONG which) { return grid.GetGridCellProperty(which, variant_t(row), variant_t(col)); };
+  const bstr_t text = grid.GetGridCellText(row, col);
+  const LONG check = setting(GridSettingCheckState).lVal;
+  if (text.empty() && check == 0) return "";
+  std::string line = "cell " + std::to_string(row) + " " + std::to_string(col) + " " + Quote(text.view());
+  line += " check " + std::to_string(check);
+  line += " fore " + ColourText(setting(GridSettingForeColor).lVal);
+  line += " back " + ColourText(setting(GridSettingBackColor).lVal);
+  line += " align " + std::to_string(setting(GridSettingAlignment).lVal);
+  line += " font " + Quote(setting(GridSettingFontName).ToBstr().view());
+  char size[32];
+  std::snprintf(size, sizeof size, " %g", static_cast<double>(setting(GridSettingFontSize).fltVal));
+  line += size;
+  if (setting(GridSettingBold).boolVal != VARIANT_FALSE) line += " bold";
+  if (setting(GridSettingItalic).boolVal != VARIANT_FALSE) line += " italic";
+  if (setting(GridSettingUnderline).boolVal != VARIANT_FALSE) line += " underline";
+  return line;
+}
+
 }  // namespace
 
 struct ScriptRunner::Command {
@@ -135,7 +164,7 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
     {"get", 1, kAny, "get NAME [ARG...]", &ScriptRunner::Get},
     {"put", 2, 2, "put NAME VALUE", &ScriptRunner::Put},
     {"changed", 0, 0, "changed", &ScriptRunner::Changed},
-    {"show", 0, 0, "show", &ScriptRunner::Show},
+    {"show", 0, 1, "show [cells]", &ScriptRunner::Show},
     {"select", 2, 4, "select ROW COL [ROW2 COL2]", &ScriptRunner::Select},
     {"click", 2, 2, "click ROW COL", &ScriptRunner::Click},
     {"type", 3, 4, "type ROW COL TEXT [KEY]", &ScriptRunner::Type},
@@ -235,8 +264,16 @@ void ScriptRunner::Changed(const Words&) {
   PrintLine(line);
 }
 
-void ScriptRunner::Show(const Words&) {
-  for (const std::string& line : GridTable(session_.Grid())) PrintLine(line);
+void ScriptRunner::Show(const Words& args) {
+  if (args.empty()) {
+    for (const std::string& line : GridTable(session_.Grid())) PrintLine(line);
+    return;
+  }
+  if (args[0].quoted || args[0].text != "cells") throw ScriptError("usage: show [cells]");
+  IGridControl& grid = session_.Grid();
+  for (LONG row = 0; row < grid.GetGridRowCount(); ++row)
+    for (LONG col = 0; col < grid.GetGridColumnCount(); ++col)
+      if (std::string line = CellLine(grid, row, col); !line.empty()) PrintLine(line);
 }
 
 void ScriptRunner::Select(const Words& args) {

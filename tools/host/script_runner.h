@@ -10,6 +10,9 @@
 //   put NAME VALUE              a property put by name -> "NAME = VALUE -> 0x00000000"
 //   changed                     ChangedContent(8) -> "changed -> 0x00000000 <G>...</G>"
 //   show                        the grid as a table (grid_table.h)
+//   show cells                  one line per cell that shows a text or a check box:
+//                               cell R C "TEXT" check N fore 0xBBGGRR back 0xBBGGRR align N
+//                               font "NAME" SIZE [bold] [italic] [underline]
 //   select ROW COL [ROW2 COL2]  moves the current cell, or selects a range from it
 //   click ROW COL               a left click on a cell
 //   type ROW COL TEXT [KEY]     selects the cell, opens its editor, enters TEXT (a tab or carriage
