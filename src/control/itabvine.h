@@ -1,10 +1,11 @@
 // ITabvine: the control's dual automation interface, its 75 members in their fixed order.
 // The comment after each member is its dispatch identifier (a property's get and put share one).
 #pragma once
+#include "control/tabvine_ids.h"
 #include "platform/com/unknown.h"
 
 struct ITabvine : IDispatch {
-  static constexpr IID iid = MakeGuid("3F6A2C01-8E4B-4C7A-9D15-6B0E2A7C4F10");
+  static constexpr IID iid = IID_ITabvine;
 
   virtual HRESULT get_NumRows(LONG* value) = 0;  // 1
   virtual HRESULT put_NumRows(LONG value) = 0;  // 1
@@ -87,13 +88,3 @@ struct ITabvine : IDispatch {
  protected:
   ~ITabvine() = default;
 };
-inline constexpr const IID& IID_ITabvine = ITabvine::iid;
-
-// ITabvineEvents: the outgoing dispatch interface; the control calls its sinks' Invoke.
-struct ITabvineEventsIds {
-  static constexpr IID iid = MakeGuid("3F6A2C02-8E4B-4C7A-9D15-6B0E2A7C4F10");
-};
-inline constexpr const IID& DIID_ITabvineEvents = ITabvineEventsIds::iid;
-
-inline constexpr CLSID CLSID_Tabvine = MakeGuid("3F6A2C03-8E4B-4C7A-9D15-6B0E2A7C4F10");
-inline constexpr GUID LIBID_TABVINELib = MakeGuid("3F6A2C04-8E4B-4C7A-9D15-6B0E2A7C4F10");

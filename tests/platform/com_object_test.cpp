@@ -136,7 +136,7 @@ TEST_F(ClassTableTest, CreatesByClsidAndByProgId) {
 
 TEST_F(ClassTableTest, RefusesUnknownClasses) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(Hr(CoGetClassObject(kOtherClass, IID_IClassFactory, &object)), Hr(CLASS_E_CLASSNOTAVAILABLE));
+  EXPECT_EQ(Hr(CoGetClassObject(kOtherClass, IID_IClassFactory, &object)), Hr(REGDB_E_CLASSNOTREG));
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(Hr(CoCreateInstance(kOtherClass, nullptr, IThing::iid, &object)), Hr(REGDB_E_CLASSNOTREG));
   CLSID clsid;

@@ -6,6 +6,7 @@
 
 #include "platform/base/ascii.h"
 #include "platform/com/com_object.h"
+#include "platform/com/registered_servers.h"
 
 namespace {
 
@@ -22,14 +23,16 @@ std::u16string FoldProgId(std::u16string_view progId) {
   return folded;
 }
 
-// Function-local so that classes entered by static initialisers of other files find it built.
+// Function-local so that classes entered by static initialisers of other files find it built,
+// and never destroyed: a module unloaded at the process's exit takes its classes out after
+// the static objects are gone.
 struct ClassTable {
   std::map<CLSID, ClassEntry> classes;
   std::map<std::u16string, CLSID> clsidsByProgId;  // by folded ProgID
   std::map<std::u16string, HRESULT> creationFailures;  // by folded ProgID
 };
 ClassTable& Table() {
-  static ClassTable table;
+  static ClassTable& table = *new ClassTable;
   return table;
 }
 
@@ -130,6 +133,11 @@ void UnregisterComClass(REFCLSID clsid) {
   table.classes.erase(it);
 }
 
+CreateInstanceFunction EnteredCreateFunction(REFCLSID clsid) {
+  const ClassEntry* entry = FindClass(clsid);
+  return entry ? entry->create : nullptr;
+}
+
 HRESULT CreateClassFactory(CreateInstanceFunction create, REFIID riid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
@@ -141,10 +149,7 @@ HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid) {
   if (!clsid) return E_POINTER;
   const ClassTable& table = Table();
   auto it = table.clsidsByProgId.find(FoldProgId(progId));
-  if (it == table.clsidsByProgId.end()) {
-    *clsid = GUID_NULL;
-    return CO_E_CLASSSTRING;
-  }
+  if (it == table.clsidsByProgId.end()) return RegisteredClsidFromProgId(progId, clsid);
   *clsid = it->second;
   return S_OK;
 }
@@ -153,14 +158,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   const ClassEntry* entry = FindClass(clsid);
-  if (!entry) return CLASS_E_CLASSNOTAVAILABLE;
+  if (!entry) return GetRegisteredClassObject(clsid, riid, object);
   return AnswerClassFactory(new ClassFactory(entry->create, clsid), riid, object);
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (!FindClass(clsid)) return REGDB_E_CLASSNOTREG;
   IClassFactory* factory = nullptr;
   HRESULT hr = CoGetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (FAILED(hr)) return hr;

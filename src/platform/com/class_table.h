@@ -15,6 +15,8 @@ using CreateInstanceFunction = HRESULT (*)(IUnknown* outer, REFIID riid, void** 
 void RegisterComClass(REFCLSID clsid, std::u16string_view progId, CreateInstanceFunction create,
                       std::u16string_view versionIndependentProgId = {});
 void UnregisterComClass(REFCLSID clsid);
+// The creation function entered for the class; null when the table does not hold it.
+CreateInstanceFunction EnteredCreateFunction(REFCLSID clsid);
 
 // The standard class factory for a creation function. Its CreateInstance answers
 // CLASS_E_NOAGGREGATION when given an outer object and any interface but IID_IUnknown.
@@ -22,11 +24,11 @@ void UnregisterComClass(REFCLSID clsid);
 // and the module can still unload. Factories are not counted as live objects.
 HRESULT CreateClassFactory(CreateInstanceFunction create, REFIID riid, void** object);
 
-// CO_E_CLASSSTRING for an unknown ProgID.
+// Creation asks the table first and then the registry (registered_servers.h), whose codes
+// answer a class that neither holds.
 HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid);
-// A new class factory for a class of the table; CLASS_E_CLASSNOTAVAILABLE for any other CLSID.
+// A new class factory for a class of the table; a registered module's class object otherwise.
 HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** object);
-// REGDB_E_CLASSNOTREG for a CLSID the table does not hold.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** object);
 
 // Test switch: every creation of the class entered under this ProgID fails with code until

@@ -6,12 +6,22 @@
 
 #include "platform/com/unknown.h"
 
+// The counts belong to the binary that holds the code: each shared module, and the program
+// itself, keeps its own, as each has its own module object. So a server's DllCanUnloadNow sees
+// only the objects and locks of its own code, never those of its host or of the platform's
+// runtime. The counting is inline for that reason: it is compiled into the binary whose object
+// is built, and the hidden variables are that binary's alone.
+namespace com_object_detail {
+[[gnu::visibility("hidden")]] inline long moduleLocks = 0;
+[[gnu::visibility("hidden")]] inline long liveObjects = 0;
+}  // namespace com_object_detail
+
 // The module's lock count: every live object and every LockServer(TRUE) holds one.
-void ModuleLock();
-void ModuleUnlock();
-long ModuleLockCount();
-// Number of COM objects alive in this process (the leak check reads it).
-long ComLiveObjectCount();
+inline void ModuleLock() { ++com_object_detail::moduleLocks; }
+inline void ModuleUnlock() { --com_object_detail::moduleLocks; }
+inline long ModuleLockCount() { return com_object_detail::moduleLocks; }
+// Number of COM objects of this binary's code alive (the leak check reads it).
+inline long ComLiveObjectCount() { return com_object_detail::liveObjects; }
 
 class ComObjectBase {
  public:
@@ -24,8 +34,14 @@ class ComObjectBase {
   IUnknown* ControllingUnknown() { return outer_ ? outer_ : &inner_; }
 
  protected:
-  explicit ComObjectBase(IUnknown* outer = nullptr);
-  virtual ~ComObjectBase();
+  explicit ComObjectBase(IUnknown* outer = nullptr) : outer_(outer) {
+    ++com_object_detail::liveObjects;
+    ModuleLock();
+  }
+  virtual ~ComObjectBase() {
+    ModuleUnlock();
+    --com_object_detail::liveObjects;
+  }
 
   // Answers the object's interfaces (IID_IUnknown is answered by the base with the inner unknown).
   // Implementations set *object to the interface and return S_OK without AddRef; the base adds it
