@@ -2,7 +2,8 @@
 
 // MiscStatus 1 is 131473 (0x20191): recompose on resize, cannot link inside, inside-out,
 // activate when visible, set client site first.
-const std::u16string_view kRegistryScript102 = uR"(HKCR
+const std::u16string_view kRegistryScript102 =
+    uR"(HKCR
 {
     Tabvine.TabvineQx.1 = s 'TabvineQx Class'
     {

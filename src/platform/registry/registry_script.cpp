@@ -286,7 +286,8 @@ RegistryScriptResult RunRegistryScript(std::u16string_view script, const Registr
   }
   for (const ScriptRoot& root : roots) {
     RegistryKey& top = root.classesRoot ? hives.classesRoot : hives.currentUser;
-    for (const ScriptKey& key : root.keys) action == RegistryScriptAction::Register ? Register(key, top) : Unregister(key, top);
+    for (const ScriptKey& key : root.keys)
+      action == RegistryScriptAction::Register ? Register(key, top) : Unregister(key, top);
   }
   return {};
 }
