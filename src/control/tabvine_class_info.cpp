@@ -1,11 +1,11 @@
 // The control's IProvideClassInfo2, answered from the coclass of its type library.
 #include "control/tabvine_ctl.h"
+#include "control/type_information.h"
 #include "control/type_library.h"
 
-// No type information is handed out (the control's IDispatch gives none either).
 HRESULT CTabvineCtl::GetClassInfo(ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
+  if (!info) return E_POINTER;
+  return GetTabvineTypeInfo(CLSID_Tabvine, info);
 }
 
 HRESULT CTabvineCtl::GetGUID(DWORD guidKind, GUID* guid) {

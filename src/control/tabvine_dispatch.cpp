@@ -9,6 +9,7 @@
 
 #include "control/method_boundary.h"
 #include "control/tabvine_ctl.h"
+#include "control/type_information.h"
 #include "control/type_library.h"
 #include "platform/com/com_error.h"
 
@@ -332,17 +333,19 @@ HRESULT TabvineDispatch::Invoke(DISPID id, REFIID riid, WORD flags, DISPPARAMS* 
 }
 
 // ---------------------------------------------------------------------------------------------
-// The control's IDispatch. No type information is handed out: callers bind by name.
+// The control's IDispatch; its one type information is ITabvine's.
 
 HRESULT CTabvineCtl::GetTypeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
-  *count = 0;
+  *count = 1;
   return S_OK;
 }
 
-HRESULT CTabvineCtl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
+HRESULT CTabvineCtl::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  return GetTabvineTypeInfo(IID_ITabvine, info);
 }
 
 HRESULT CTabvineCtl::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

@@ -14,14 +14,7 @@
 #include <string_view>
 
 #include "control/itabvine.h"
-
-// How a member is called, as a type library records it; each value is the DISPATCH_ flag that
-// calls it.
-enum INVOKEKIND : WORD {
-  INVOKE_FUNC = DISPATCH_METHOD,
-  INVOKE_PROPERTYGET = DISPATCH_PROPERTYGET,
-  INVOKE_PROPERTYPUT = DISPATCH_PROPERTYPUT,
-};
+#include "platform/ole/type_info.h"
 
 // VT_BYREF marks a parameter passed by pointer: a BSTR* that the member reads, and the result
 // of a property get (its last parameter).

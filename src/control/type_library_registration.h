@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/registry/registry_key.h"
-#include "resources/type_library.h"
+#include "control/type_library.h"
 
 void RegisterTypeLibrary(const TypeLibraryDescription& library, std::u16string_view modulePath,
                          RegistryKey& classesRoot);

@@ -223,14 +223,6 @@ TEST(ControlObject, IsTheSourceOfItsEventsOnly) {
   EXPECT_EQ(other.get(), nullptr);
 }
 
-TEST(ControlObject, AnswersDispatchWithoutTypeInformation) {
-  ComPtr<ITabvine> control = CreateControl();
-  ASSERT_TRUE(control);
-  UINT count = 7;
-  EXPECT_EQ(control->GetTypeInfoCount(&count), S_OK);
-  EXPECT_EQ(count, 0U);
-}
-
 // --- the counts and the hosted controls ---
 
 struct CountCase {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ole/class_info.h"
+#include "platform/ole/type_info.h"
 #include "support/activated_control.h"
 #include "support/com_testing.h"
 
@@ -107,15 +108,21 @@ TEST(DispatchControl, AnswersTheMembersOwnFailure) {
   control.Grid()->ClearFaults();
 }
 
-TEST(DispatchControl, GivesNoTypeInformation) {
+TEST(DispatchControl, GivesITabvinesTypeInformationAndNoOther) {
   ActivatedControl control;
   ComPtr<IDispatch> dispatch = control.As<IDispatch>();
   UINT count = 9;
   EXPECT_EQ(Hr{dispatch->GetTypeInfoCount(&count)}, Hr{S_OK});
-  EXPECT_EQ(count, 0u);
-  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&count);
-  EXPECT_EQ(Hr{dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)}, Hr{E_NOTIMPL});
-  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(count, 1u);
+  ComPtr<ITypeInfo> info;
+  ASSERT_EQ(Hr{dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put())}, Hr{S_OK});
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(Hr{info->GetTypeAttr(&attributes)}, Hr{S_OK});
+  EXPECT_EQ(attributes->guid, IID_ITabvine);
+  info->ReleaseTypeAttr(attributes);
+  ITypeInfo* other = reinterpret_cast<ITypeInfo*>(&count);
+  EXPECT_EQ(Hr{dispatch->GetTypeInfo(1, LOCALE_USER_DEFAULT, &other)}, Hr{DISP_E_BADINDEX});
+  EXPECT_EQ(other, nullptr);
 }
 
 TEST(DispatchControl, NamesTheEventInterfaceAsItsDefaultSource) {
@@ -128,9 +135,13 @@ TEST(DispatchControl, NamesTheEventInterfaceAsItsDefaultSource) {
   EXPECT_EQ(guid, DIID_ITabvineEvents);
   EXPECT_EQ(Hr{classInfo->GetGUID(0, &guid)}, Hr{E_INVALIDARG});
   EXPECT_EQ(Hr{classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, nullptr)}, Hr{E_POINTER});
-  ITypeInfo* info = nullptr;
-  EXPECT_EQ(Hr{classInfo->GetClassInfo(&info)}, Hr{E_NOTIMPL});
-  EXPECT_EQ(info, nullptr);
+  ComPtr<ITypeInfo> info;
+  ASSERT_EQ(Hr{classInfo->GetClassInfo(info.put())}, Hr{S_OK});
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(Hr{info->GetTypeAttr(&attributes)}, Hr{S_OK});
+  EXPECT_EQ(attributes->guid, CLSID_Tabvine);
+  EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+  info->ReleaseTypeAttr(attributes);
 }
 
 }  // namespace

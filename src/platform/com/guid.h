@@ -37,6 +37,7 @@ using IID = GUID;
 using CLSID = GUID;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
+using REFGUID = const GUID&;
 
 namespace guid_detail {
 constexpr bool ReadHex(std::string_view s, size_t pos, size_t digits, uint32_t& out) {

@@ -26,6 +26,10 @@ enum VARENUM : VARTYPE {
   VT_UI1 = 17,
   VT_UI4 = 19,
   VT_INT = 22,
+  // Types that only type descriptions use, never a VARIANT.
+  VT_VOID = 24,
+  VT_HRESULT = 25,
+  VT_PTR = 26,
   VT_BYREF = 0x4000,
   VT_TYPEMASK = 0x0FFF,
 };
