@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "control/type_library.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
-#include "control/type_library.h"
 
 namespace {
 

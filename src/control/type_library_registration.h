@@ -12,8 +12,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/registry/registry_key.h"
 #include "control/type_library.h"
+#include "platform/registry/registry_key.h"
 
 void RegisterTypeLibrary(const TypeLibraryDescription& library, std::u16string_view modulePath,
                          RegistryKey& classesRoot);
