@@ -14,9 +14,18 @@ ComPtr<ITabvine> CreateControl(HRESULT* hr) {
   return control;
 }
 
+ComPtr<ITabvine> CreateControlByProgId(std::u16string_view progId, HRESULT* hr) {
+  CLSID clsid{};
+  HRESULT result = CLSIDFromProgID(progId, &clsid);
+  ComPtr<ITabvine> control;
+  if (SUCCEEDED(result)) result = CoCreateInstance(clsid, nullptr, ITabvine::iid, control.put_void());
+  if (hr) *hr = result;
+  return control;
+}
+
 ControlHarness::ControlHarness(const Options& options) {
   HRESULT created = S_OK;
-  control_ = CreateControl(&created);
+  control_ = options.progId.empty() ? CreateControl(&created) : CreateControlByProgId(options.progId, &created);
   if (!Step("create", created) || !Step("initialise", Initialise(options.load))) return;
   const RECT rect{0, 0, options.width, options.height};
   host_ = CreateStandInWindow(nullptr, rect, nullptr);

@@ -19,6 +19,8 @@
 // Creates a control through the class factory of its class, as a host does (after the module
 // start); null when the factory fails, with the code in *hr.
 ComPtr<ITabvine> CreateControl(HRESULT* hr = nullptr);
+// Creates a control by ProgID, as a host of the registered module does.
+ComPtr<ITabvine> CreateControlByProgId(std::u16string_view progId, HRESULT* hr = nullptr);
 
 class ControlHarness {
  public:
@@ -27,6 +29,9 @@ class ControlHarness {
     LONG height = 600;
     IPropertyBag* load = nullptr;  // null: initialised new
     IUnknown* eventSink = nullptr;  // connected to ITabvineEvents while the harness lives; may be null
+    // When given, the control is created by this ProgID through the registry (the registered
+    // module) and the linked-in class is not entered in the class table.
+    std::u16string_view progId = {};
   };
 
   ControlHarness() : ControlHarness(Options{}) {}

@@ -13,9 +13,9 @@ ComPtr<IDispatch> NewEventPrinter() {
 
 }  // namespace
 
-HostSession::HostSession(bool printEvents)
+HostSession::HostSession(bool printEvents, std::u16string_view progId)
     : printer_(printEvents ? NewEventPrinter() : ComPtr<IDispatch>()),
-      harness_(ControlHarness::Options{.eventSink = printer_.get()}) {
+      harness_(ControlHarness::Options{.eventSink = printer_.get(), .progId = progId}) {
   ThrowIfFailed(harness_.Result());
   ComPtr<IDispatch> grid;
   ThrowIfFailed(harness_.Control()->get_TheGrid(grid.put()));

@@ -10,7 +10,8 @@
 class HostSession {
  public:
   // Raises ComError when the control cannot be created or activated.
-  explicit HostSession(bool printEvents);
+  // With a ProgID the control is created through the registry by it.
+  explicit HostSession(bool printEvents, std::u16string_view progId = {});
 
   ITabvine& Control() const { return *harness_.Control(); }
   // The grid that the control hosts, as TheGrid hands it out.
