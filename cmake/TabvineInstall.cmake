@@ -31,7 +31,7 @@ file(GLOB public_roots RELATIVE ${CMAKE_SOURCE_DIR}/src CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/control/itabvine.h ${CMAKE_SOURCE_DIR}/src/control/tabvine_ids.h
      ${CMAKE_SOURCE_DIR}/src/*/ole_activation.h ${CMAKE_SOURCE_DIR}/src/*/*/ole_activation.h
      ${CMAKE_SOURCE_DIR}/src/*/class_info.h ${CMAKE_SOURCE_DIR}/src/*/*/class_info.h
-     ${CMAKE_SOURCE_DIR}/src/platform/com/class_table.h ${CMAKE_SOURCE_DIR}/src/platform/com/registered_servers.h
+     ${CMAKE_SOURCE_DIR}/src/platform/com/class_table.h ${CMAKE_SOURCE_DIR}/src/platform/registry/registered_servers.h
      ${CMAKE_SOURCE_DIR}/src/platform/com/persist.h ${CMAKE_SOURCE_DIR}/src/platform/com/connection_point.h
      ${CMAKE_SOURCE_DIR}/src/platform/com/com_ptr.h ${CMAKE_SOURCE_DIR}/src/platform/ole/type_info.h
      ${CMAKE_SOURCE_DIR}/src/platform/win/window.h)

@@ -13,7 +13,7 @@
 #include "control/server_entry_points.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/registered_servers.h"
+#include "platform/registry/registered_servers.h"
 #include "platform/registry/registry_file.h"
 #include "support/capture.h"
 #include "support/com_testing.h"

@@ -16,9 +16,9 @@
 #include "platform/com/class_table.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/persist.h"
-#include "platform/com/registered_servers.h"
 #include "platform/crt/utf8.h"
 #include "platform/ole/ole_activation.h"
+#include "platform/registry/registered_servers.h"
 #include "platform/registry/registry_file.h"
 #include "platform/win/window.h"
 

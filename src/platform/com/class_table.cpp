@@ -6,7 +6,6 @@
 
 #include "platform/base/ascii.h"
 #include "platform/com/com_object.h"
-#include "platform/com/registered_servers.h"
 
 namespace {
 
@@ -30,6 +29,7 @@ struct ClassTable {
   std::map<CLSID, ClassEntry> classes;
   std::map<std::u16string, CLSID> clsidsByProgId;  // by folded ProgID
   std::map<std::u16string, HRESULT> creationFailures;  // by folded ProgID
+  RegisteredClassLookup registered{};
 };
 ClassTable& Table() {
   static ClassTable& table = *new ClassTable;
@@ -149,7 +149,11 @@ HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid) {
   if (!clsid) return E_POINTER;
   const ClassTable& table = Table();
   auto it = table.clsidsByProgId.find(FoldProgId(progId));
-  if (it == table.clsidsByProgId.end()) return RegisteredClsidFromProgId(progId, clsid);
+  if (it == table.clsidsByProgId.end()) {
+    if (table.registered.clsidFromProgId) return table.registered.clsidFromProgId(progId, clsid);
+    *clsid = GUID_NULL;
+    return CO_E_CLASSSTRING;
+  }
   *clsid = it->second;
   return S_OK;
 }
@@ -158,7 +162,10 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   const ClassEntry* entry = FindClass(clsid);
-  if (!entry) return GetRegisteredClassObject(clsid, riid, object);
+  if (!entry) {
+    const RegisteredClassLookup& registered = Table().registered;
+    return registered.getClassObject ? registered.getClassObject(clsid, riid, object) : REGDB_E_CLASSNOTREG;
+  }
   return AnswerClassFactory(new ClassFactory(entry->create, clsid), riid, object);
 }
 
@@ -172,6 +179,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** ob
   factory->Release();
   return hr;
 }
+
+void SetRegisteredClassLookup(RegisteredClassLookup lookup) { Table().registered = lookup; }
 
 void SetCreationFailure(std::u16string_view progId, HRESULT code) {
   Table().creationFailures[FoldProgId(progId)] = code;

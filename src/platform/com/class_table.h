@@ -24,12 +24,20 @@ CreateInstanceFunction EnteredCreateFunction(REFCLSID clsid);
 // and the module can still unload. Factories are not counted as live objects.
 HRESULT CreateClassFactory(CreateInstanceFunction create, REFIID riid, void** object);
 
-// Creation asks the table first and then the registry (registered_servers.h), whose codes
-// answer a class that neither holds.
+// Creation asks the table first and then the registry, through the lookups that the
+// registry's servers (platform/registry/registered_servers.h) enter as the program starts; a
+// class that neither holds answers their codes (CO_E_CLASSSTRING and REGDB_E_CLASSNOTREG
+// without them).
 HRESULT CLSIDFromProgID(std::u16string_view progId, CLSID* clsid);
 // A new class factory for a class of the table; a registered module's class object otherwise.
 HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** object);
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** object);
+
+struct RegisteredClassLookup {
+  HRESULT (*clsidFromProgId)(std::u16string_view progId, CLSID* clsid);
+  HRESULT (*getClassObject)(REFCLSID clsid, REFIID riid, void** object);
+};
+void SetRegisteredClassLookup(RegisteredClassLookup lookup);
 
 // Test switch: every creation of the class entered under this ProgID fails with code until
 // cleared, through CoCreateInstance and through factories from CoGetClassObject alike.

@@ -1,6 +1,6 @@
 // Classes registered in HKEY_CLASSES_ROOT and the in-process server modules that serve them:
 // what creation by CLSID and ProgID falls back on when the class table (class_table.h) does
-// not hold the class.
+// not hold the class. This file enters its lookups in the class table as the program starts.
 //
 //   ProgID\CLSID                     the class of a ProgID; for a version-independent ProgID,
 //   ProgID\CurVer                    the ProgID it names is asked first
@@ -15,7 +15,7 @@
 //   REGDB_E_CLASSNOTREG   a CLSID without its key or without InprocServer32
 //   CO_E_DLLNOTFOUND      an InprocServer32 that names no file
 //   CO_E_ERRORINDLL       a file that does not load as a module, or one without
-//                         DllGetClassObject (the loader's reason goes to the debugger output)
+//                         DllGetClassObject
 // and a DllGetClassObject that fails answers its own code.
 #pragma once
 #include <cstddef>

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "platform/com/class_table.h"
-#include "platform/com/registered_servers.h"
-#include "support/capture.h"
+#include "platform/registry/registered_servers.h"
 #include "support/com_testing.h"
 #include "support/scoped_registry.h"
 
@@ -21,7 +20,6 @@ struct RegistrationCase {
   const char* what;
   std::string lines;  // of the registry file, after its header
   HRESULT created;  // what CoCreateInstance answers for kClass
-  bool reportsLoadFailure;
 };
 
 std::string Server(const std::string& path) {
@@ -42,14 +40,12 @@ TEST_P(CreationThroughTheRegistry, AnswersThePlatformsCodeAndNeverCrashes) {
   const RegistrationCase& c = GetParam();
   Write(c.lines);
   const size_t loaded = LoadedServerModuleCount();
-  DebugOutputCapture output;
   void* object = reinterpret_cast<void*>(1);
   EXPECT_EQ(Hr(CoCreateInstance(kClass, nullptr, IID_IUnknown, &object)), Hr(c.created));
   EXPECT_EQ(object, nullptr);
   object = reinterpret_cast<void*>(1);
   EXPECT_EQ(Hr(CoGetClassObject(kClass, IID_IClassFactory, &object)), Hr(c.created));
   EXPECT_EQ(object, nullptr);
-  EXPECT_EQ(output.Records().empty(), !c.reportsLoadFailure);
   CoFreeUnusedLibraries();
   EXPECT_EQ(LoadedServerModuleCount(), loaded);
 }
@@ -57,16 +53,15 @@ TEST_P(CreationThroughTheRegistry, AnswersThePlatformsCodeAndNeverCrashes) {
 INSTANTIATE_TEST_SUITE_P(
     Registrations, CreationThroughTheRegistry,
     testing::Values(
-        RegistrationCase{"NoKey", "", REGDB_E_CLASSNOTREG, false},
-        RegistrationCase{"NoServerKey", std::string(kClassKey) + "]\r\n@=\"Thing\"\r\n", REGDB_E_CLASSNOTREG, false},
-        RegistrationCase{"ServerWithoutPath", std::string(kClassKey) + "\\InprocServer32]\r\n", REGDB_E_CLASSNOTREG,
-                         false},
-        RegistrationCase{"EmptyPath", Server(""), CO_E_DLLNOTFOUND, false},
-        RegistrationCase{"MissingFile", Server("/nonexistent/libthing.so"), CO_E_DLLNOTFOUND, false},
-        RegistrationCase{"Folder", Server("/tmp"), CO_E_DLLNOTFOUND, false},
-        RegistrationCase{"NotAModule", Server(TABVINE_TEST_DATA "/content/tiny.xml"), CO_E_ERRORINDLL, true},
-        RegistrationCase{"NoEntryPoint", Server(TABVINE_ENTRYLESS_MODULE), CO_E_ERRORINDLL, true},
-        RegistrationCase{"EntryPointFails", Server(TABVINE_REFUSING_MODULE), CLASS_E_CLASSNOTAVAILABLE, false}),
+        RegistrationCase{"NoKey", "", REGDB_E_CLASSNOTREG},
+        RegistrationCase{"NoServerKey", std::string(kClassKey) + "]\r\n@=\"Thing\"\r\n", REGDB_E_CLASSNOTREG},
+        RegistrationCase{"ServerWithoutPath", std::string(kClassKey) + "\\InprocServer32]\r\n", REGDB_E_CLASSNOTREG},
+        RegistrationCase{"EmptyPath", Server(""), CO_E_DLLNOTFOUND},
+        RegistrationCase{"MissingFile", Server("/nonexistent/libthing.so"), CO_E_DLLNOTFOUND},
+        RegistrationCase{"Folder", Server("/tmp"), CO_E_DLLNOTFOUND},
+        RegistrationCase{"NotAModule", Server(TABVINE_TEST_DATA "/content/tiny.xml"), CO_E_ERRORINDLL},
+        RegistrationCase{"NoEntryPoint", Server(TABVINE_ENTRYLESS_MODULE), CO_E_ERRORINDLL},
+        RegistrationCase{"EntryPointFails", Server(TABVINE_REFUSING_MODULE), CLASS_E_CLASSNOTAVAILABLE}),
     [](const testing::TestParamInfo<RegistrationCase>& param) { return std::string(param.param.what); });
 
 TEST_F(RegisteredServers, KeepsAModuleLoadedUntilItMayUnload) {

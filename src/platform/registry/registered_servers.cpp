@@ -1,4 +1,4 @@
-#include "platform/com/registered_servers.h"
+#include "platform/registry/registered_servers.h"
 
 #include <dlfcn.h>
 
@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/com/class_table.h"
 #include "platform/crt/utf8.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
-#include "platform/win/output_sinks.h"
 
 namespace {
 
@@ -85,10 +85,6 @@ std::string AbsolutePath(const std::string& path) {
   return error ? path : absolute.string();
 }
 
-void ReportLoadFailure(const std::string& path, const char* reason) {
-  OutputDebugStringA(("Cannot load the server module " + path + ": " + reason + "\n").c_str());
-}
-
 // The loaded module of that path, loading it when it is not; the failure code otherwise.
 HRESULT LoadModule(const std::string& path, const LoadedModule** loaded) {
   for (const LoadedModule& module : LoadedModules())
@@ -99,13 +95,9 @@ HRESULT LoadModule(const std::string& path, const LoadedModule** loaded) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return CO_E_DLLNOTFOUND;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    ReportLoadFailure(path, dlerror());
-    return CO_E_ERRORINDLL;
-  }
+  if (!handle) return CO_E_ERRORINDLL;
   auto getClassObject = reinterpret_cast<GetClassObjectFunction>(dlsym(handle, "DllGetClassObject"));
   if (!getClassObject) {
-    ReportLoadFailure(path, "it has no DllGetClassObject");
     dlclose(handle);
     return CO_E_ERRORINDLL;
   }
@@ -114,6 +106,10 @@ HRESULT LoadModule(const std::string& path, const LoadedModule** loaded) {
   *loaded = &LoadedModules().back();
   return S_OK;
 }
+
+// Entered as the program starts, so that creation by CLSID and ProgID reaches the registry.
+[[maybe_unused]] const bool kLookupEntered =
+    (SetRegisteredClassLookup({&RegisteredClsidFromProgId, &GetRegisteredClassObject}), true);
 
 }  // namespace
 
