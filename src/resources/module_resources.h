@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/com/types.h"
+#include "platform/base/types.h"
 
 inline constexpr int IDS_PROJNAME = 100;
 inline constexpr int IDB_TABVINEQX = 101;
