@@ -46,6 +46,21 @@ void BM_RedisplayChainUp(benchmark::State& state) { RedisplayChain(state, false)
 BENCHMARK(BM_RedisplayChainDown)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedisplayChainUp)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// A column of running sums, each adding up every row above it: the load (parse, model and
+// first redisplay) and the redisplay that ends an edit must both grow linearly with the rows.
+void BM_RunningSumsLoad(benchmark::State& state) {
+  const std::u16string content = RunningSumsContent(static_cast<int>(state.range(0)));
+  for (auto _ : state) LoadedWorkpaper paper(content);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_RunningSumsRedisplay(benchmark::State& state) {
+  LoadedWorkpaper paper(RunningSumsContent(static_cast<int>(state.range(0))));
+  for (auto _ : state) paper.Recalculate(-1);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RunningSumsLoad)->Arg(3000)->Arg(12000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningSumsRedisplay)->Arg(3000)->Arg(12000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 // Also reports the memory a redisplay takes beyond what the loaded sheet holds (the shared
 // formula results and the texts in passing).
 void BM_RedisplaySheet(benchmark::State& state) {

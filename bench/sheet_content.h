@@ -23,6 +23,18 @@ inline std::u16string ChainContent(int rows, bool down) {
   return WidenAscii(xml + "</Cells></G>");
 }
 
+// One column of running sums: row 0 holds 1 and every other row adds up the rows above it.
+inline std::u16string RunningSumsContent(int rows) {
+  std::string xml = "<G NC=\"1\" NR=\"" + std::to_string(rows) + "\"><O/><Cols><C N=\"0\"/></Cols><Rows>";
+  for (int r = 0; r < rows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"/>";
+  xml += "</Rows><Cells><CL R=\"0\" C=\"0\" V=\"1\"/>";
+  for (int r = 1; r < rows; ++r) {
+    const std::string row = std::to_string(r);
+    xml += "<CL R=\"" + row + "\" C=\"0\" M=\"SUM(R0:" + row + ")\"/>";
+  }
+  return WidenAscii(xml + "</Cells></G>");
+}
+
 // 10,000 rows (or `rows`) of 18 numbers with 2 decimals, a product column (the first two numbers times
 // each other), a row total (the 18 numbers and the product) and below them a totals row that
 // adds up each column.

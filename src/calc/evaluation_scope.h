@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "calc/formula_cell.h"
@@ -74,6 +75,24 @@ class EvaluationScope final {
 
   // Shared by all levels: each level pushes above what is there and pops back to it.
   std::vector<PendingOperation>& PendingOperations() { return pending_; }
+
+  FormulaResultCache<Cell>* Cache() const { return cache_; }
+  // A SUM's addends are watched so that their running total can be kept with whether they read
+  // a lower-case formula; EndWatch answers that and folds it into the formula's own.
+  bool WatchAddends() { return std::exchange(readLowerCase_, false); }
+  bool EndWatch(bool outerLowerCase) {
+    const bool lasting = !readLowerCase_;
+    readLowerCase_ = outerLowerCase || readLowerCase_;
+    return lasting;
+  }
+  // Takes in a kept running total's addends as reading each of them again would.
+  void ReadKeptAddends(bool lasting) { readLowerCase_ = readLowerCase_ || !lasting; }
+  // Whether the cell's "ERROR" is kept in its entry, so that it does not hang on this walk (a
+  // cycle, or a formula not evaluated yet, answers "ERROR" without keeping it).
+  bool KeptError(const Cell& cell) {
+    const Entry* entry = EntryOf(cell);
+    return entry && cache_->IsKept(*entry) && entry->value.IsError();
+  }
 
  private:
   using Entry = FormulaResultEntry;
@@ -202,3 +221,6 @@ void EvaluationScope<Cell>::Finish(const Step& step, const FormulaValue& value) 
     learnt_[step.cell] = Learnt{value, readLowerCase_, false};
   }
 }
+
+// SUM keeps its running totals in the cache, so every user of the scope needs the cache whole.
+#include "calc/formula_result_cache.h"  // IWYU pragma: export

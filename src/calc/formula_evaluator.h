@@ -32,9 +32,12 @@
 #include "calc/group_matches.h"
 #include "calc/narrow_number_text.h"
 #include "platform/base/types.h"
+#include "platform/com/fast_paths.h"
 
 template <class Cell>
 class EvaluationScope;
+template <class Cell>
+class FormulaResultCache;
 
 class FormulaText final {
  public:
@@ -235,30 +238,53 @@ FormulaValue FormulaEvaluator<Cell>::EvaluateSum(std::u16string_view argument) {
   const auto line = acrossColumns ? owner->CellsOfRow(cell_.GetGXRow()) : owner->CellsOfColumn(cell_.GetGXCol());
   if (!line) return {};  // no addend exists
 
+  using RunningSum = typename FormulaResultCache<Cell>::RunningSum;
+  FormulaResultCache<Cell>* cache = kFastPaths ? scope_.Cache() : nullptr;
+  RunningSum* running =
+      cache ? &cache->RunningSumOf(acrossColumns, acrossColumns ? cell_.GetGXRow() : cell_.GetGXCol(), start) : nullptr;
+  const LONG end = start + count;
+  RunningSum total;
+  total.end = start;
+  if (running && cache->IsKept(*running) && running->end <= end) {
+    total = *running;
+    scope_.ReadKeptAddends(total.lasting);
+    if (total.error) return FormulaValue::Error();
+  }
+
   const NumberTextReader reader;
-  double sum = 0.0;
-  bool anyValue = false;
-  for (LONG k = start; k < start + count; ++k) {
-    const Cell* addend = line.At(k);
+  bool keepable = running != nullptr;
+  const bool outerLowerCase = scope_.WatchAddends();
+  for (; total.end < end && !total.error; ++total.end) {
+    const Cell* addend = line.At(total.end);
     if (!addend) continue;
     if (FormulaText::IsFormula(addend->GetFormula().view())) {
       const FormulaValue result = FormulaResultOf(*addend);
-      if (result.IsError()) return FormulaValue::Error();
+      if (result.IsError()) {
+        total.error = true;
+        keepable = keepable && scope_.KeptError(*addend);
+        continue;
+      }
       if (result.IsEmpty()) continue;
-      sum += result.Reading();
-      anyValue = true;
+      total.sum += result.Reading();
+      total.anyValue = true;
     } else if (addend->HasNumber()) {
-      sum += reader.Reading(addend->GetNumber());
-      anyValue = true;
+      total.sum += reader.Reading(addend->GetNumber());
+      total.anyValue = true;
     } else {
       // A calculated value of 0 that is set counts; one that is not set is missing.
-      sum += reader.Reading(addend->GetCalcValue());
-      anyValue = anyValue || addend->HasCalcValue();
+      total.sum += reader.Reading(addend->GetCalcValue());
+      total.anyValue = total.anyValue || addend->HasCalcValue();
     }
   }
-  if (!anyValue) return {};
-  if (!std::isfinite(sum)) return FormulaValue::Error();
-  return FormulaValue::OfNumber(sum);
+  const bool lasting = scope_.EndWatch(outerLowerCase);
+  if (keepable && (!cache->IsKept(*running) || running->end <= total.end)) {
+    total.lasting = total.lasting && lasting;
+    cache->Keep(*running, total);
+  }
+  if (total.error) return FormulaValue::Error();
+  if (!total.anyValue) return {};
+  if (!std::isfinite(total.sum)) return FormulaValue::Error();
+  return FormulaValue::OfNumber(total.sum);
 }
 
 // A cell without an owner finds no other cell.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/evaluation_scope.h"
@@ -42,12 +43,39 @@ class FormulaResultCache final {
     entry.display = display_;
   }
 
+  // The addends of a SUM from one start along one line, added in order: a longer SUM over the
+  // same line from the same start continues from here, which gives the same double bit for bit
+  // as adding from the start again, as the addition is the same sequence. An addend that gave
+  // "ERROR" (kept so in its own entry) ends the record: every longer SUM is "ERROR" too.
+  struct RunningSum {
+    LONG end = 0;  // the addends before it are added
+    double sum = 0.0;
+    bool anyValue = false;
+    bool error = false;  // the addend before end gave "ERROR"
+    bool lasting = true;  // as an entry's, over the addends
+    uint32_t display = 0;
+  };
+  RunningSum& RunningSumOf(bool acrossColumns, LONG line, LONG start) {
+    // Model positions and SUM starts are never negative.
+    const uint64_t key = uint64_t{static_cast<uint32_t>(line)} << 33 | uint64_t{static_cast<uint32_t>(start)} << 1 |
+                         uint64_t{acrossColumns};
+    return runningSums_[key];
+  }
+  bool IsKept(const RunningSum& running) const {
+    return running.display != 0 && (running.lasting || running.display == display_);
+  }
+  void Keep(RunningSum& running, RunningSum kept) {
+    kept.display = display_;
+    running = kept;
+  }
+
  private:
   const Sheet& sheet_;
   // By slot: 0 for none, else the index + 1 of the cell's entry. Sized on first use.
   std::vector<uint32_t> entryOfSlot_;
   // A deque grows without a moment of holding its entries twice.
   std::deque<Entry> entries_;
+  std::unordered_map<uint64_t, RunningSum> runningSums_;
   uint32_t display_ = 0;
   // The scope of every walk, restarted for each.
   EvaluationScope<Cell> scope_;

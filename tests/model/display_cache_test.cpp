@@ -292,6 +292,30 @@ TEST_F(LongSheet, ALongCycleIsErrorEverywhere) {
   for (LONG k : {LONG{0}, length / 2, length}) EXPECT_EQ(Uncached(k), u"ERROR");
 }
 
+// SUMs down one column from two starts, in the store's order, whose addends include gaps,
+// formulas that give nothing, "ERROR", a lower-case formula read before the display
+// upper-cases it (row 3 reads row 12) and SUMs shorter than one kept before them: a SUM that
+// continues from a kept running total must show what adding every addend again shows.
+TEST_F(LongSheet, RunningSumsShowWhatTheUncachedDisplayShows) {
+  const std::u16string formulas[] = {u"2.5",        u"",           u"SUM(R0:2)",  u"SUM(R10:3)",  u"x(1)",
+                                     u"1.25",       u"SUM(R0:6)",  u"",           u"SUM(R0:3)+1", u"SUM(R0:9)",
+                                     u"-4",         u"",           u"cell(0,0)",  u"SUM(R0:13)",  u"SUM(R5:9)",
+                                     u"",           u"3",          u"1/0",        u"SUM(R0:18)",  u"SUM(R0:19)",
+                                     u"SUM(R0:17)", u"SUM(R0:21)", u"SUM(R0:22)", u"SUM(R10:5)+0"};
+  const LONG length = std::size(formulas);
+  Make(length);
+  for (LONG k = 0; k < length; ++k) {
+    if (!formulas[k].empty()) SetFormula(k, formulas[k]);
+  }
+  for (int round = 0; round < 2; ++round) {
+    cached_->Recalculate(-1);
+    DisplayUncached(*uncached_, -1);
+    ASSERT_EQ(GridTexts(*cached_), GridTexts(*uncached_)) << "round " << round;
+  }
+  EXPECT_EQ(Cached(22), u"ERROR");
+  EXPECT_NE(Cached(20), u"ERROR");
+}
+
 // Equal values of equal decimals show one shared text; a Calc value shares it with a Numeric
 // one; other decimals and the other zero are texts of their own.
 TEST(SharedNumberTexts, EqualKeysShareOneTextInTheGrid) {
