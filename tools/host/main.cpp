@@ -1,7 +1,8 @@
 // tabvine-host: a host application of the control.
 //
 //   tabvine-host FILE.xml [--print] loads the content file through SetContent and prints the
-//                                   grid as a table (grid_table.h); exit 1 when the load fails;
+//                                   grid as a table (grid_table.h); exit 1 when the load fails,
+//                                   with the result code and then why (load_failure.h);
 //                                   with --print also prints it (PrintGrid to the default
 //                                   destination) and tells where it went
 //   tabvine-host --script FILE      runs a script (script_runner.h); exit 1 when a line could
@@ -20,6 +21,7 @@
 #include "grid_table.h"
 #include "host_printing.h"
 #include "host_session.h"
+#include "load_failure.h"
 #include "output_text.h"
 #include "platform/com/com_error.h"
 #include "platform/crt/utf8.h"
@@ -41,8 +43,11 @@ int ShowContent(const std::string& file, bool print, std::u16string_view progId)
     return kLoadFailed;
   }
   HostSession session(false, progId);
-  if (HRESULT hr = session.Load(Utf8ToUtf16(file)); FAILED(hr)) {
+  const std::u16string fileName = Utf8ToUtf16(file);
+  if (const RecordedLoad load = LoadRecorded(session, fileName); FAILED(load.result)) {
+    const HRESULT hr = load.result;
     PrintError("cannot load " + file + ": " + HresultText(hr) + " " + Utf16ToUtf8(SystemMessageText(hr)));
+    PrintError(file + ": " + LoadFailureReason(fileName, load.controlOutput));
     return kLoadFailed;
   }
   for (const std::string& line : GridTable(session.Grid())) PrintLine(line);

@@ -12,6 +12,7 @@
 #include "control/clipboard.h"
 #include "grid_table.h"
 #include "host_printing.h"
+#include "load_failure.h"
 #include "output_text.h"
 #include "platform/com/com_error.h"
 #include "platform/com/connection_point.h"
@@ -218,9 +219,12 @@ void ScriptRunner::RunLine(int number, std::string_view line) {
 
 void ScriptRunner::Load(const Words& args) {
   const std::filesystem::path path = folder_ / std::filesystem::path(args[0].text).lexically_normal();
-  const HRESULT hr = session_.Load(Utf8ToUtf16(path.string()));
-  PrintLine("load " + Written(args[0]) + " -> " + HresultText(hr));
-  if (FAILED(hr)) anyFailed_ = true;
+  const std::u16string fileName = Utf8ToUtf16(path.string());
+  const RecordedLoad load = LoadRecorded(session_, fileName);
+  PrintLine("load " + Written(args[0]) + " -> " + HresultText(load.result));
+  if (SUCCEEDED(load.result)) return;
+  PrintLine("load " + Written(args[0]) + ": " + LoadFailureReason(fileName, load.controlOutput));
+  anyFailed_ = true;
 }
 
 // A member of ITabvine by name through the control's IDispatch, as a script host calls it.

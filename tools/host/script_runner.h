@@ -4,7 +4,8 @@
 // comes back prints as one line on standard output:
 //
 //   load PATH                   SetContent with the file, PATH relative to the script's folder
-//                               -> "load PATH -> 0x00000000"
+//                               -> "load PATH -> 0x00000000"; a failed load adds why on a line
+//                               of its own: "load PATH: there is no G element" (load_failure.h)
 //   call NAME [ARG...]          a method or property get by name -> "NAME -> 0x00000000 VALUE"
 //   get NAME [ARG...]           a property get by name, the same way
 //   put NAME VALUE              a property put by name -> "NAME = VALUE -> 0x00000000"

@@ -1,0 +1,26 @@
+// Why a content file did not load, in words a user understands, for the line after the result
+// code. The file is examined the way the control reads it: the first G element anywhere in the
+// document, then its O child. When the file passes those, the reason is what the control wrote
+// to the debugger while it loaded (the structural faults it found), its empty texts left out.
+//
+// The XML layer answers a text that does not parse with an empty document and nothing more, so
+// the reason names no line or column.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_session.h"
+
+struct RecordedLoad {
+  HRESULT result = S_OK;
+  std::vector<std::u16string> controlOutput;  // each debugger output call, in order
+};
+
+// SetContent with the file, keeping what the control writes to the debugger meanwhile; the sink
+// in place before still receives every text.
+RecordedLoad LoadRecorded(const HostSession& session, std::u16string_view fileName);
+
+// "the file cannot be read", "the text is not well-formed XML", "there is no G element", "G has
+// no O element", "the control reported "..." "..."", or "the control gave no reason".
+std::string LoadFailureReason(std::u16string_view fileName, const std::vector<std::u16string>& controlOutput);
