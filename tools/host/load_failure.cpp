@@ -23,8 +23,9 @@ RecordedLoad LoadRecorded(const HostSession& session, std::u16string_view fileNa
 }
 
 std::string LoadFailureReason(std::u16string_view fileName, const std::vector<std::u16string>& controlOutput) {
-  const std::optional<std::string> source = ReadXmlSource(fileName);
-  if (!source) return "the file cannot be read";
+  bool tooLarge = false;
+  const std::optional<std::string> source = ReadXmlSource(fileName, &tooLarge);
+  if (!source) return tooLarge ? "the file is larger than 1 GiB" : "the file cannot be read";
   ComPtr<IXMLDOMDocument> document;
   if (FAILED(CreateXmlDocument(&document))) return "the file cannot be examined";
   VARIANT_BOOL parsed = VARIANT_FALSE;

@@ -21,6 +21,6 @@ struct RecordedLoad {
 // in place before still receives every text.
 RecordedLoad LoadRecorded(const HostSession& session, std::u16string_view fileName);
 
-// "the file cannot be read", "the text is not well-formed XML", "there is no G element", "G has
-// no O element", "the control reported "..." "..."", or "the control gave no reason".
+// "the file cannot be read", "the file is larger than 1 GiB", "the text is not well-formed XML", "there is no G
+// element", "G has no O element", "the control reported "..." "..."", or "the control gave no reason".
 std::string LoadFailureReason(std::u16string_view fileName, const std::vector<std::u16string>& controlOutput);
