@@ -239,9 +239,10 @@ FormulaValue FormulaEvaluator<Cell>::EvaluateSum(std::u16string_view argument) {
   if (!line) return {};  // no addend exists
 
   using RunningSum = typename FormulaResultCache<Cell>::RunningSum;
-  FormulaResultCache<Cell>* cache = kFastPaths ? scope_.Cache() : nullptr;
-  RunningSum* running =
-      cache ? &cache->RunningSumOf(acrossColumns, acrossColumns ? cell_.GetGXRow() : cell_.GetGXCol(), start) : nullptr;
+  // Only a SUM down a column keeps its running total: a row has few columns, so adding its
+  // addends again costs little, while a record for each row's SUM would cost every sheet time.
+  FormulaResultCache<Cell>* cache = kFastPaths && !acrossColumns ? scope_.Cache() : nullptr;
+  RunningSum* running = cache ? &cache->RunningSumOf(cell_.GetGXCol(), start) : nullptr;
   const LONG end = start + count;
   RunningSum total;
   total.end = start;

@@ -43,8 +43,8 @@ class FormulaResultCache final {
     entry.display = display_;
   }
 
-  // The addends of a SUM from one start along one line, added in order: a longer SUM over the
-  // same line from the same start continues from here, which gives the same double bit for bit
+  // The addends of a SUM from one start down one column, added in order: a longer SUM down the
+  // same column from the same start continues from here, which gives the same double bit for bit
   // as adding from the start again, as the addition is the same sequence. An addend that gave
   // "ERROR" (kept so in its own entry) ends the record: every longer SUM is "ERROR" too.
   struct RunningSum {
@@ -55,11 +55,10 @@ class FormulaResultCache final {
     bool lasting = true;  // as an entry's, over the addends
     uint32_t display = 0;
   };
-  RunningSum& RunningSumOf(bool acrossColumns, LONG line, LONG start) {
+  // The record of SUMs down a model column from a start.
+  RunningSum& RunningSumOf(LONG column, LONG start) {
     // Model positions and SUM starts are never negative.
-    const uint64_t key = uint64_t{static_cast<uint32_t>(line)} << 33 | uint64_t{static_cast<uint32_t>(start)} << 1 |
-                         uint64_t{acrossColumns};
-    return runningSums_[key];
+    return runningSums_[uint64_t{static_cast<uint32_t>(column)} << 32 | uint64_t{static_cast<uint32_t>(start)}];
   }
   bool IsKept(const RunningSum& running) const {
     return running.display != 0 && (running.lasting || running.display == display_);
