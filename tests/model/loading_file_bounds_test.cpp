@@ -43,4 +43,12 @@ TEST(LoadingFileBounds, WhatIsNoRegularFileFailsWithoutWaiting) {
   }
 }
 
+// /proc/self/pagemap tells size 0 yet reads on for 8 bytes per page of the address space.
+TEST(LoadingFileBounds, AFileHoldingMoreThanItsSizeFailsAtOnce) {
+  LoadingWorkpaper workpaper;
+  DebugOutputCapture output;
+  EXPECT_TRUE(FAILED(workpaper.Load(u"/proc/self/pagemap")));
+  EXPECT_EQ(workpaper.IsBusy(), 0);
+}
+
 }  // namespace

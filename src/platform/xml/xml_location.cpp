@@ -56,7 +56,9 @@ std::optional<std::string> FileUrlPath(std::string_view url) {
 }
 
 // Opened without blocking, so that a FIFO cannot stall the load; anything but a regular file
-// is refused.
+// is refused. A regular file is read no further than the size it tells: one that holds more
+// (a system file that tells size 0, such as /proc/self/pagemap, or one that grows while it is
+// read) is refused as soon as that shows, so no more than one buffer is read past the size.
 std::optional<std::string> ReadRegularFile(const std::string& path, bool& tooLarge) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -73,8 +75,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, bool& tooLar
         if (errno != EINTR) content.reset();
         continue;
       }
-      if (content->size() + static_cast<size_t>(got) > kMaxXmlSourceBytes) {
-        tooLarge = true;
+      if (content->size() + static_cast<size_t>(got) > static_cast<uint64_t>(status.st_size)) {
         content.reset();
         continue;
       }

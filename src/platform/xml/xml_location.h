@@ -9,8 +9,8 @@
 #include <string_view>
 
 // A document is read from a file of at most this many bytes: a larger one is refused before
-// anything is read, and a file that turns out larger while it is read (one that grows, or a
-// system file that tells no size) stops being read at the bound.
+// anything is read. A file that turns out to hold more than the size it tells (one that grows,
+// or a system file that tells no size) is refused too, once one buffer past that size is read.
 inline constexpr uint64_t kMaxXmlSourceBytes = uint64_t{1} << 30;
 
 // The whole content of the regular file that location names, or nothing when it names none,
