@@ -11,42 +11,12 @@
 
 #include "control/itabvine.h"
 #include "platform/com/com_ptr.h"
+#include "platform/ole/type_names.h"
 #include "support/com_testing.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string TypeName(const TYPEDESC& type) {
-  switch (type.vt) {
-    case VT_PTR:
-      return TypeName(*type.lptdesc) + "*";
-    case VT_I4:
-      return "long";
-    case VT_INT:
-      return "INT";
-    case VT_R4:
-      return "float";
-    case VT_BOOL:
-      return "VARIANT_BOOL";
-    case VT_BSTR:
-      return "BSTR";
-    case VT_VARIANT:
-      return "VARIANT";
-    case VT_DISPATCH:
-      return "IDispatch*";
-    case VT_VOID:
-      return "void";
-    case VT_HRESULT:
-      return "HRESULT";
-    default:
-      return "vt" + std::to_string(type.vt);
-  }
-}
-
-std::string KindName(INVOKEKIND kind) {
-  return kind == INVOKE_PROPERTYGET ? "get" : kind == INVOKE_PROPERTYPUT ? "put" : "method";
-}
 
 // "12 get linkText(row: long, col: long, linknum: long) -> BSTR", with " [out, retval]" after
 // such a parameter.
@@ -55,20 +25,20 @@ std::string Signature(ITypeInfo& info, const FUNCDESC& function) {
   UINT count = 0;
   EXPECT_EQ(Hr(info.GetNames(function.memid, names, 16, &count)), Hr(S_OK));
   std::string line =
-      std::to_string(function.memid) + " " + KindName(function.invkind) + " " + Narrow(BstrView(names[0])) + "(";
+      std::to_string(function.memid) + " " + InvokeKindName(function.invkind) + " " + Narrow(BstrView(names[0])) + "(";
   for (SHORT i = 0; i < function.cParams; ++i) {
     const ELEMDESC& parameter = function.lprgelemdescParam[i];
     if (i > 0) line += ", ";
     // The value of a put is unnamed.
     if (static_cast<UINT>(i) + 1 < count) line += Narrow(BstrView(names[i + 1])) + ": ";
-    line += TypeName(parameter.tdesc);
+    line += TypeDescName(parameter.tdesc);
     if (parameter.paramdesc.wParamFlags == (PARAMFLAG_FOUT | PARAMFLAG_FRETVAL))
       line += " [out, retval]";
     else if (parameter.paramdesc.wParamFlags != PARAMFLAG_FIN)
       line += " [flags " + std::to_string(parameter.paramdesc.wParamFlags) + "]";
   }
   for (UINT i = 0; i < count; ++i) SysFreeString(names[i]);
-  return line + ") -> " + TypeName(function.elemdescFunc.tdesc);
+  return line + ") -> " + TypeDescName(function.elemdescFunc.tdesc);
 }
 
 Lines Signatures(ITypeInfo& info) {

@@ -2,43 +2,11 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/crt/utf8.h"
+#include "platform/ole/type_names.h"
 
 namespace {
 
 std::string Text(BSTR text) { return Utf16ToUtf8(BstrView(text)); }
-
-std::string TypeName(const TYPEDESC& type) {
-  switch (type.vt) {
-    case VT_PTR:
-      return TypeName(*type.lptdesc) + "*";
-    case VT_I4:
-      return "long";
-    case VT_INT:
-      return "INT";
-    case VT_R4:
-      return "float";
-    case VT_BOOL:
-      return "VARIANT_BOOL";
-    case VT_BSTR:
-      return "BSTR";
-    case VT_VARIANT:
-      return "VARIANT";
-    case VT_DISPATCH:
-      return "IDispatch*";
-    case VT_VOID:
-      return "void";
-    case VT_HRESULT:
-      return "HRESULT";
-    default:
-      return "vt" + std::to_string(type.vt);
-  }
-}
-
-const char* KindName(INVOKEKIND kind) {
-  if (kind == INVOKE_PROPERTYGET) return "get";
-  if (kind == INVOKE_PROPERTYPUT) return "put";
-  return "method";
-}
 
 // The name and help text, as "NAME" and "\"HELP\"".
 std::pair<std::string, std::string> Documentation(ITypeInfo& info, MEMBERID memid) {
@@ -55,15 +23,15 @@ std::string FunctionLine(ITypeInfo& info, const FUNCDESC& function) {
   BSTR names[32] = {};
   UINT count = 0;
   info.GetNames(function.memid, names, 32, &count);
-  std::string line = "  " + std::to_string(function.memid) + " " + KindName(function.invkind) + " " +
+  std::string line = "  " + std::to_string(function.memid) + " " + InvokeKindName(function.invkind) + " " +
                      (count > 0 ? Text(names[0]) : "?") + "(";
   for (SHORT i = 0; i < function.cParams; ++i) {
     if (i > 0) line += ", ";
     if (static_cast<UINT>(i) + 1 < count) line += Text(names[i + 1]) + ": ";
-    line += TypeName(function.lprgelemdescParam[i].tdesc);
+    line += TypeDescName(function.lprgelemdescParam[i].tdesc);
   }
   for (UINT i = 0; i < count; ++i) SysFreeString(names[i]);
-  return line + ") -> " + TypeName(function.elemdescFunc.tdesc) + " " + Documentation(info, function.memid).second;
+  return line + ") -> " + TypeDescName(function.elemdescFunc.tdesc) + " " + Documentation(info, function.memid).second;
 }
 
 void ListInterface(ITypeInfo& info, std::vector<std::string>& lines) {
