@@ -141,6 +141,35 @@ TEST_F(XmlLoad, WhatCannotBeReadLoadsNothingAndEmptiesTheDocument) {
   }
 }
 
+// A file's fault is placed in its decoded text; what cannot be read or decoded has no place.
+TEST_F(XmlLoad, TheParseErrorOfAFile) {
+  struct Case {
+    std::string bytes;
+    HRESULT code;
+    LONG line, linepos;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<G V=\"caf\xE9\">\r\n\t</H>", kXmlNotWellFormed, 3, 4},
+      {"\xFF\xFE" + Utf16Bytes(u"<G>\n<\u00e9\u00e9 a=1/>", false), kXmlNotWellFormed, 2, 1},
+      {"<G V=\"caf\xE9\"/>", kXmlNotWellFormed, 0, 0},  // not UTF-8
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    bool parsed = true;
+    auto document = Load(Wide(Write("f.xml", cases[i].bytes)), &parsed);
+    ASSERT_FALSE(parsed);
+    const XmlParseFailure failure = ParseFailureOf(document.get());
+    EXPECT_EQ(failure.errorCode, cases[i].code);
+    EXPECT_EQ(failure.line, cases[i].line);
+    EXPECT_EQ(failure.linepos, cases[i].linepos);
+  }
+  bool parsed = true;
+  auto document = Load(Wide((directory_.Path() / "missing.xml").string()), &parsed);
+  const XmlParseFailure missing = ParseFailureOf(document.get());
+  EXPECT_EQ(missing.errorCode, kXmlSourceUnreadable);
+  EXPECT_EQ(missing.line, 0);
+}
+
 TEST_F(XmlLoad, LocationMustBeText) {
   auto document = LoadXmlText(u"<Previous/>");
   VARIANT_BOOL ok = VARIANT_TRUE;

@@ -238,6 +238,59 @@ TEST(XmlParse, AcceptedAroundTheRootElement) {
   }
 }
 
+// The parse error names the line and column where the fault was found, as an editor counts
+// them: any line end counts once, a column counts characters.
+TEST(XmlParse, AFailedParseTellsTheLineAndColumnOfItsFault) {
+  struct Case {
+    std::u16string_view text;
+    LONG line, linepos;
+  };
+  const Case cases[] = {
+      {u"", 1, 1},
+      {u"not xml", 1, 1},
+      {u"<G/>\r\n\r\n  trailing", 3, 3},
+      {u"<G>\r\n<O/><!-- ok -->\r\n<R N='1'", 3, 1},  // the unfinished tag, after the last ">"
+      {u"<G>\n  <R>caf\u00e9 & tea</R>\n</G>", 2, 11},
+      {u"<G>\r<R>\x01</R></G>", 2, 4},
+      {u"<G>\n<R N='1' N='2'/>\n</G>", 2, 1},
+      {u"<G>\n\t<R A='\u00e9&bad;'/></G>", 2, 2},
+      {u"<G>\r\n<A>\r\n<B/>", 3, 4},  // left open: the last character
+      {u"<G>\r\n  <A>\r\n  </B>\r\n</G>", 3, 5},  // the name that does not match
+      {u"<G>\n <1A/></G>", 2, 3},  // what cannot start a name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    bool parsed = true;
+    auto document = LoadXmlText(c.text, &parsed);
+    EXPECT_FALSE(parsed);
+    const XmlParseFailure failure = ParseFailureOf(document.get());
+    EXPECT_EQ(failure.errorCode, kXmlNotWellFormed);
+    EXPECT_EQ(failure.line, c.line);
+    EXPECT_EQ(failure.linepos, c.linepos);
+  }
+}
+
+TEST(XmlParse, AParseErrorIsTheLastLoadsAndStaysAsItWasHandedOut) {
+  auto document = NewXmlDocument();
+  EXPECT_EQ(ParseFailureOf(document.get()).errorCode, S_OK);  // never loaded
+
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  document->loadXML(bstr_t(u"<G>\n<").raw(), &ok);
+  ComPtr<IXMLDOMParseError> first;
+  ASSERT_EQ(document->get_parseError(first.put()), S_OK);
+
+  document->loadXML(bstr_t(u"<G/>").raw(), &ok);
+  const XmlParseFailure parsed = ParseFailureOf(document.get());
+  EXPECT_EQ(parsed.errorCode, S_OK);
+  EXPECT_EQ(parsed.line, 0);
+  EXPECT_EQ(parsed.linepos, 0);
+
+  LONG line = 0;
+  EXPECT_EQ(first->get_line(&line), S_OK);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(first->get_line(nullptr), E_POINTER);
+}
+
 // The check's scans step over several bytes at a time; a byte that ends a run or breaks a rule
 // counts wherever it falls in a step, and a run may end with the text.
 TEST(XmlTextCheck, ASpecialByteCountsAtEveryPlaceInARun) {

@@ -49,3 +49,17 @@ inline ComPtr<IXMLDOMElement> FirstElementNamed(IXMLDOMDocument* document, std::
 inline std::u16string AttributeOf(IXMLDOMElement* element, std::u16string_view name) {
   return XmlGetAttribute(element, name).ToBstr().str();
 }
+
+// What the document's parseError object tells of its last load.
+inline XmlParseFailure ParseFailureOf(IXMLDOMDocument* document) {
+  ComPtr<IXMLDOMParseError> error;
+  EXPECT_EQ(document->get_parseError(error.put()), S_OK);
+  XmlParseFailure failure;
+  if (!error) return failure;
+  LONG code = 0;
+  EXPECT_EQ(error->get_errorCode(&code), S_OK);
+  failure.errorCode = code;
+  EXPECT_EQ(error->get_line(&failure.line), S_OK);
+  EXPECT_EQ(error->get_linepos(&failure.linepos), S_OK);
+  return failure;
+}

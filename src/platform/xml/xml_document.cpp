@@ -4,6 +4,7 @@
 #include "platform/crt/utf8.h"
 #include "platform/xml/xml_encoding.h"
 #include "platform/xml/xml_location.h"
+#include "platform/xml/xml_text_check.h"
 #include "platform/xml/xml_utf.h"
 
 XmlDocument::XmlDocument() : XmlNode(XmlNodeCore{nullptr, std::make_shared<XmlTree>(), {}}) {
@@ -42,7 +43,7 @@ HRESULT XmlDocument::createTextNode(BSTR data, IXMLDOMText** text) {
 HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   std::u16string_view text = BstrView(xml);
   if (text.starts_with(u'\xFEFF')) text.remove_prefix(1);
-  return ReplaceTree(Utf16ToUtf8(text), isSuccessful);
+  return ReplaceTree([text] { return std::optional(Utf16ToUtf8(text)); }, isSuccessful);
 }
 
 HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
@@ -55,18 +56,35 @@ HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
     name = *location->pbstrVal;
   else
     return E_INVALIDARG;
-  std::optional<std::string> utf8;
   bool tooLarge = false;
-  if (std::optional<std::string> bytes = ReadXmlSource(BstrView(name), &tooLarge)) utf8 = DecodeXmlBytes(*bytes);
-  const HRESULT loaded = ReplaceTree(std::move(utf8), isSuccessful);
+  const std::optional<std::string> bytes = ReadXmlSource(BstrView(name), &tooLarge);
+  const HRESULT loaded = ReplaceTree(
+      [&bytes]() -> std::optional<std::string> {
+        if (!bytes) return std::nullopt;
+        return DecodeXmlBytes(*bytes);
+      },
+      isSuccessful);
+  if (!bytes) lastLoad_ = {tooLarge ? kXmlSourceTooLarge : kXmlSourceUnreadable};
   return tooLarge ? kXmlSourceTooLarge : loaded;
 }
 
-HRESULT XmlDocument::ReplaceTree(std::optional<std::string> utf8, VARIANT_BOOL* isSuccessful) {
+HRESULT XmlDocument::get_parseError(IXMLDOMParseError** error) {
+  return CreateComObject<XmlParseError>(IXMLDOMParseError::iid, reinterpret_cast<void**>(error), lastLoad_);
+}
+
+HRESULT XmlDocument::ReplaceTree(const std::function<std::optional<std::string>()>& utf8, VARIANT_BOOL* isSuccessful) {
   auto tree = std::make_shared<XmlTree>();
-  const bool parsed = utf8 && tree->Parse(std::move(*utf8));
+  std::optional<std::string> text = utf8();
+  const size_t fault = text ? tree->Parse(std::move(*text)) : kNoXmlTextFault;
+  const bool parsed = text && fault == kNoXmlTextFault;
   core_.tree = std::move(tree);
   core_.node = core_.tree->Root();
+  if (parsed)
+    lastLoad_ = {};
+  else if (text)
+    lastLoad_ = NotWellFormedAt(utf8().value_or(std::string()), fault);
+  else
+    lastLoad_ = {kXmlNotWellFormed};
   if (isSuccessful) *isSuccessful = parsed ? VARIANT_TRUE : VARIANT_FALSE;
   return parsed ? S_OK : S_FALSE;
 }

@@ -6,12 +6,15 @@
 // stay usable, but no longer belong to the document's content. A text that does not parse,
 // and a location that cannot be read, leave the document empty (no documentElement, empty
 // lists); that is the answer, not an error. A file larger than kMaxXmlSourceBytes
-// (xml_location.h) leaves it empty too, but load answers kXmlSourceTooLarge.
+// (xml_location.h) leaves it empty too, but load answers kXmlSourceTooLarge. parseError tells
+// what the last load met (xml_parse_error.h).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/xml/xml_node.h"
+#include "platform/xml/xml_parse_error.h"
 
 // The platform's code for a file too large to be taken in.
 inline constexpr HRESULT kXmlSourceTooLarge = static_cast<HRESULT>(0x800700DFu);
@@ -30,6 +33,7 @@ class XmlDocument final : public XmlNode<IXMLDOMDocument> {
   HRESULT createTextNode(BSTR data, IXMLDOMText** text) override;
   HRESULT loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) override;
   HRESULT load(VARIANT url, VARIANT_BOOL* isSuccessful) override;
+  HRESULT get_parseError(IXMLDOMParseError** error) override;
   HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** list) override {
     return core_.ElementsByTagName(name, list);
   }
@@ -38,8 +42,12 @@ class XmlDocument final : public XmlNode<IXMLDOMDocument> {
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;
 
  private:
-  // Puts a new tree from the UTF-8 text in place (an empty one for nothing) and answers the load.
-  HRESULT ReplaceTree(std::optional<std::string> utf8, VARIANT_BOOL* isSuccessful);
+  // Puts a new tree from the UTF-8 text that utf8() makes in place (an empty one when it makes
+  // none) and answers the load. The parse takes the text apart, so after a failed parse utf8()
+  // is called once more, for the line and column of the fault.
+  HRESULT ReplaceTree(const std::function<std::optional<std::string>()>& utf8, VARIANT_BOOL* isSuccessful);
+
+  XmlParseFailure lastLoad_;
 };
 
 // Enters the document class in the class table under its CLSID and ProgID; calling it again

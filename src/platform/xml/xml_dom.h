@@ -21,6 +21,19 @@ struct IXMLDOMElement;
 struct IXMLDOMNodeList;
 struct IXMLDOMText;
 
+// Why the document's last load left it empty (xml_parse_error.h).
+struct IXMLDOMParseError : IDispatch {
+  static constexpr IID iid = MakeGuid("3EFAA426-272F-11D2-836F-0000F87A7782");
+  // 0 after a load that parsed.
+  virtual HRESULT get_errorCode(LONG* code) = 0;
+  // Where the parser found the fault, from 1; 0 when there is no text to point into.
+  virtual HRESULT get_line(LONG* line) = 0;
+  virtual HRESULT get_linepos(LONG* linepos) = 0;
+
+ protected:
+  ~IXMLDOMParseError() = default;
+};
+
 struct IXMLDOMNode : IDispatch {
   static constexpr IID iid = MakeGuid("2933BF80-7B36-11D2-B20E-00C04F983E60");
   // "#document", "#text", "#cdata-section", "#comment", an element's tag name, a PI's target.
@@ -87,6 +100,8 @@ struct IXMLDOMDocument : IXMLDOMNode {
   virtual HRESULT loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) = 0;
   // url: a file name or a file: URL (VT_BSTR); complete before it returns.
   virtual HRESULT load(VARIANT url, VARIANT_BOOL* isSuccessful) = 0;
+  // What the last loadXML or load met; a new object each time.
+  virtual HRESULT get_parseError(IXMLDOMParseError** error) = 0;
   virtual HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** list) = 0;
 
  protected:

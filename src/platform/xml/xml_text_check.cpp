@@ -115,13 +115,15 @@ class XmlTextCheck final {
  public:
   explicit XmlTextCheck(std::string_view text) : s_(text) {}
 
-  bool Run() {
-    if (!EndsWithMarkup()) return false;
+  // The offset of the fault: where the markup that breaks a rule starts, the fault itself in
+  // text, what follows the last markup, or the end of the text for an element left open.
+  size_t Run() {
+    if (!EndsWithMarkup()) return SkipBlanks(LastMarkupEnd());
     while (pos_ < s_.size()) {
       const bool ok = s_[pos_] == '<' ? Markup() : CharacterData();
-      if (!ok) return false;
+      if (!ok) return pos_;
     }
-    return rootClosed_;
+    return rootClosed_ ? kNoXmlTextFault : s_.size();
   }
 
  private:
@@ -134,6 +136,13 @@ class XmlTextCheck final {
     size_t end = s_.size();
     while (end > 0 && IsBlank(s_[end - 1])) --end;
     return end > 0 && s_[end - 1] == '>';
+  }
+
+  // Just after the last ">", or 0 when there is none: in a text that does not end with markup,
+  // what follows it is the fault.
+  size_t LastMarkupEnd() const {
+    const size_t close = s_.rfind('>');
+    return close == std::string_view::npos ? 0 : close + 1;
   }
 
   // The first position from `at` on whose byte is of a class in `stops`, or the end. Runs are
@@ -196,9 +205,12 @@ class XmlTextCheck final {
   // "&...;" at pos_: a predefined entity or a numeric reference to an allowed character.
   bool Reference() {
     const size_t end = s_.find(';', pos_);
-    if (end == std::string_view::npos) return false;
-    const std::string_view body = s_.substr(pos_ + 1, end - pos_ - 1);
+    if (end == std::string_view::npos || !IsAcceptedReference(s_.substr(pos_ + 1, end - pos_ - 1))) return false;
     pos_ = end + 1;
+    return true;
+  }
+
+  static bool IsAcceptedReference(std::string_view body) {
     if (body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos") return true;
     if (body.size() < 2 || body[0] != '#') return false;
     const bool hex = body[1] == 'x';
@@ -224,7 +236,10 @@ class XmlTextCheck final {
     }
     if (next == '?') return ProcessingInstruction();
     if (next == '/') return EndTag();
-    return StartTag();
+    const size_t start = pos_;
+    if (StartTag()) return true;
+    pos_ = start;  // the fault is the tag's
+    return false;
   }
 
   bool Comment() {
@@ -396,4 +411,4 @@ class XmlTextCheck final {
 
 }  // namespace
 
-bool PassesXmlTextCheck(std::string_view utf8) { return XmlTextCheck(utf8).Run(); }
+size_t XmlTextFault(std::string_view utf8) { return XmlTextCheck(utf8).Run(); }

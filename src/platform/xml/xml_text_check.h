@@ -10,10 +10,17 @@
 // with an internal subset (where entities would be declared) is refused, since no entity is ever expanded. Elements
 // nested deeper than kMaxXmlDepth are refused, so nothing deep reaches code that might recurse.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 inline constexpr int kMaxXmlDepth = 1000;
+inline constexpr size_t kNoXmlTextFault = std::string_view::npos;
 
-// True when the UTF-8 text (already valid UTF-8) passes every rule above. Tag syntax and
-// matching end tags are pugixml's to check.
-bool PassesXmlTextCheck(std::string_view utf8);
+// kNoXmlTextFault when the UTF-8 text (already valid UTF-8) passes every rule above, else the
+// byte offset of the fault: the start of the markup that breaks a rule, the offending
+// character or reference in text, the first thing after the last markup, or the end of the
+// text when the root element is missing or left open. Tag syntax and matching end tags are
+// pugixml's to check.
+size_t XmlTextFault(std::string_view utf8);
+
+inline bool PassesXmlTextCheck(std::string_view utf8) { return XmlTextFault(utf8) == kNoXmlTextFault; }

@@ -31,14 +31,20 @@ pugi::xml_node XmlTree::DocumentElement() const {
   return found;
 }
 
-bool XmlTree::Parse(std::string utf8) {
+size_t XmlTree::Parse(std::string utf8) {
   document_.reset();
   orphans_ = {};
   text_ = std::move(utf8);
-  if (PassesXmlTextCheck(text_) &&
-      document_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_utf8))
-    return true;
+  size_t fault = XmlTextFault(text_);
+  // The check places an element left open at the end of the text; pugixml, which matches end
+  // tags to start tags, finds the end tag of another name that is the real fault.
+  if (fault == kNoXmlTextFault || fault == text_.size()) {
+    const pugi::xml_parse_result parsed =
+        document_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_utf8);
+    if (parsed && fault == kNoXmlTextFault) return kNoXmlTextFault;
+    if (!parsed) fault = static_cast<size_t>(parsed.offset);
+  }
   document_.reset();
   std::string().swap(text_);  // an empty tree keeps no text
-  return false;
+  return fault;
 }

@@ -30,8 +30,9 @@ class XmlTree final {
   pugi::xml_node DocumentElement() const;
 
   // Replaces the content with the parse of a UTF-8 text (any encoding declaration inside is
-  // ignored); a text that does not parse leaves the tree empty. False in that case.
-  bool Parse(std::string utf8);
+  // ignored) and answers kNoXmlTextFault (xml_text_check.h); a text that does not parse leaves
+  // the tree empty, and the answer is the byte offset in the text where the parse failed.
+  size_t Parse(std::string utf8);
 
  private:
   // The parsed text: pugixml parses it in place, and the names and values of the parsed nodes
