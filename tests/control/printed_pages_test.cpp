@@ -23,6 +23,10 @@
 namespace {
 
 const std::string kExample = std::string(TABVINE_TEST_DATA) + "/../../examples/workpaper.xml";
+// A workpaper of one page, for what printing does with the file it makes, and one with an
+// outline, whose setting a print changes and puts back.
+const std::string kOnePage = std::string(TABVINE_TEST_DATA) + "/content/tiny.xml";
+const std::string kOutlined = std::string(TABVINE_TEST_DATA) + "/content/outlined_group.xml";
 
 class ScopedEnvironment {
  public:
@@ -118,24 +122,47 @@ TEST_F(PrintedPages, TheExampleHasIndentedLabelsHeaderAndFooter) {
   ASSERT_EQ(Hr(control->PrintGrid()), Hr(S_OK));
 
   ASSERT_TRUE(std::filesystem::exists(Printed()));
-  // Its eight columns spread over three portrait pages, the header column on each.
-  ASSERT_EQ(PageCount(Printed()), 3);
+  // Its eleven columns, auto-sized, spread over six portrait pages with the header column on
+  // each: 480 of the page's 816 grid units are left beside the header column (336), which takes
+  // columns 1-2, 3-4, 5-6, 7-9, then 10 and the wide Notes column (416) alone. The 20 rows that
+  // the collapsed outline leaves visible and the double header row are 462 units high, one page.
+  ASSERT_EQ(PageCount(Printed()), 6);
   EXPECT_EQ(PageSize(Printed()), "612 x 792");
-  for (int page = 1; page <= 3; ++page)
-    EXPECT_TRUE(InReadingOrder(PageText(Printed(), page),
-                               {"Year-end review", "Account", "Revenue", "Net Result", "Prepared by the audit team"}))
+  for (int page = 1; page <= 6; ++page)
+    EXPECT_TRUE(InReadingOrder(PageText(Printed(), page), {"Year-end review", "Line Item", "Revenue", "Net result",
+                                                           "Difference", "Prepared by the audit team"}))
         << "page " << page;
   const std::string text = PageText(Printed(), 1, "-layout");
-  // Row by row as the page shows them, the labels indented by level.
-  EXPECT_TRUE(InReadingOrder(
-      text, {"Year-end review", "Prior", "Current", "Account", "Year", "Change", "\n  Revenue", "177,500.00",
-             "195,950.75", "18,450.75", "\n      Product sales", "120,000.00", "\n      Service fees",
-             "\n      Total Revenue", "\n  Expenses", "\nNet Result", "65,199.60", "Prepared by the audit team"}))
+  // Row by row as the page shows them, the labels indented by level; the collapsed groups show
+  // their totals on their header rows.
+  EXPECT_TRUE(InReadingOrder(text, {"Year-end review",
+                                    "Account",
+                                    "Prior",
+                                    "Line Item",
+                                    "Code",
+                                    "Year",
+                                    "\nRevenue",
+                                    "1,682,360.40",
+                                    "\n    Product sales",
+                                    "4000",
+                                    "1,184,250.00",
+                                    "\n    Service fees",
+                                    "\n    Total revenue",
+                                    "1,682,360.40",
+                                    "\nCost of sales",
+                                    "771,852.90",
+                                    "\nGross profit",
+                                    "910,507.50",
+                                    "\nNet result",
+                                    "232,746.95",
+                                    "Prepared by the audit team"}))
       << text;
+  EXPECT_EQ(text.find("Salaries"), std::string::npos);  // inside a collapsed group
 
+  // Landscape leaves 720 units beside the header column: columns 1-4, 5-8, 9-11.
   ASSERT_EQ(control->put_PrintOrientation(1), S_OK);
   ASSERT_EQ(Hr(control->PrintGrid()), Hr(S_OK));
-  EXPECT_EQ(PageCount(Printed()), 2);
+  EXPECT_EQ(PageCount(Printed()), 3);
   EXPECT_EQ(PageSize(Printed()), "792 x 612");
 }
 
@@ -289,7 +316,7 @@ TEST_F(PrintedPages, BackgroundPictureShowsBehindTheCells) {
 }
 
 TEST_F(PrintedPages, FailingDestinationFailsThePrintAfterTheRestore) {
-  LoadedControl control(Utf8ToUtf16(kExample));
+  LoadedControl control(Utf8ToUtf16(kOutlined));
   ScopedEnvironment missing("TABVINE_PRINT_DIR", (folder_.Path() / "missing").string());
   EXPECT_EQ(Hr(control->PrintGrid()), Hr(E_FAIL));
   EXPECT_EQ(control.Grid()->GetGridOutlineSetting(), 5);
@@ -298,11 +325,11 @@ TEST_F(PrintedPages, FailingDestinationFailsThePrintAfterTheRestore) {
 
 TEST_F(PrintedPages, ExistingFileIsReplacedWhole) {
   std::ofstream(Printed("Review.pdf"), std::ios::binary) << std::string(100000, 'x');
-  LoadedControl control(Utf8ToUtf16(kExample));
+  LoadedControl control(Utf8ToUtf16(kOnePage));
   PutText(control.Interface(), &ITabvine::put_PrintDocName, u"Review");
   ASSERT_EQ(Hr(control->PrintGrid()), Hr(S_OK));
   EXPECT_EQ(FileBytes(Printed("Review.pdf")).substr(0, 5), "%PDF-");
-  EXPECT_EQ(PageCount(Printed("Review.pdf")), 3);
+  EXPECT_EQ(PageCount(Printed("Review.pdf")), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
 }
 
@@ -319,11 +346,11 @@ TEST_F(PrintedPages, NamedQueueGoesToLp) {
   ScopedEnvironment path("PATH", bin.string() + ":" + std::getenv("PATH"));
   ScopedEnvironment queue("TABVINE_PRINTER", "office-2");
 
-  LoadedControl control(Utf8ToUtf16(kExample));
+  LoadedControl control(Utf8ToUtf16(kOnePage));
   ASSERT_EQ(Hr(control->PrintGrid()), Hr(S_OK));
   EXPECT_FALSE(std::filesystem::exists(Printed()));
   EXPECT_EQ(FileBytes(folder_.Path() / "args").substr(0, 14), "-d office-2 --");
-  EXPECT_EQ(PageCount(kept), 3);
+  EXPECT_EQ(PageCount(kept), 1);
 
   std::ofstream(lp) << "#!/bin/sh\nexit 1\n";
   EXPECT_EQ(Hr(control->PrintGrid()), Hr(E_FAIL));

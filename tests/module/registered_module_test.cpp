@@ -115,11 +115,11 @@ TEST_F(RegisteredModule, IsCreatedByProgIdUsedAndUnloadedWhenLetGo) {
     SysFreeString(file);
     LONG rows = 0;
     EXPECT_EQ(control->get_NumRows(&rows), S_OK);
-    EXPECT_EQ(rows, 14);
+    EXPECT_EQ(rows, 48);
     ComPtr<IDispatch> grid;
     ASSERT_EQ(control->get_TheGrid(grid.put()), S_OK);
     EXPECT_EQ(Utf16ToUtf8(CellText(*grid.get(), 2, 0)), "Product sales");
-    EXPECT_EQ(Utf16ToUtf8(CellText(*grid.get(), 4, 3)), "(700.00)");
+    EXPECT_EQ(Utf16ToUtf8(CellText(*grid.get(), 40, 5)), "(24,780.00)");  // the net result's adjustments
 
     CoFreeUnusedLibraries();
     EXPECT_TRUE(ModuleIsLoaded()) << "the control still lives";

@@ -26,7 +26,7 @@ run(${CMAKE_COMMAND} --build ${WORKDIR}/tiny)
 
 run(${prefix}/bin/tabvine-host --register ${prefix}/lib/libtabvine.so)
 run(${WORKDIR}/tiny/tiny_host ${EXAMPLE})
-set(expected "rows 14\ncell (2, 0) Product sales\nmodules loaded 0\n")
+set(expected "rows 48\ncell (2, 0) Product sales\nmodules loaded 0\n")
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "the tiny host printed:\n${output}\ninstead of:\n${expected}")
 endif()
