@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calc/decimal_form.h"
+#include "platform/com/number_text.h"
 
 namespace {
 
@@ -83,4 +84,29 @@ double RoundToDecimals(double value, LONG decimals) {
   if (digitCount >= kFormDigits) return value;
   const double magnitude = RoundToSignificantDigits(form, static_cast<int>(digitCount));
   return value < 0 ? -magnitude : magnitude;
+}
+
+bool IsPlainAtDecimals(std::u16string_view text, LONG decimals) {
+  constexpr int64_t kMaxPlace = 15;
+  const NumberLocale& locale = CurrentNumberLocale();
+  if (locale.thousands == locale.decimal) return false;
+  int64_t wholeDigits = 0;  // of the integer part, without its leading zeros
+  int64_t fractionDigits = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (const char16_t c : text) {
+    if (c >= u'0' && c <= u'9') {
+      anyDigit = true;
+      if (point) {
+        ++fractionDigits;
+      } else if (wholeDigits > 0 || c != u'0') {
+        ++wholeDigits;
+      }
+    } else if (c == locale.decimal && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return anyDigit && fractionDigits <= decimals && wholeDigits + decimals <= kMaxPlace;
 }

@@ -12,6 +12,18 @@
 // - a place two or more above the first significant digit gives 0.0;
 // - infinities and NaN come back unchanged.
 #pragma once
+#include <string_view>
+
 #include "platform/base/types.h"
 
 double RoundToDecimals(double value, LONG decimals);
+
+// Whether the text is plain (digits and at most one decimal separator of the current locale)
+// with no more decimals than given, and the place of 10^-decimals at most 15 digits below the
+// text's first significant integer digit. The value such a text reads as, the double nearest
+// to its decimal, comes back from RoundToDecimals unchanged at those decimals: the rounding
+// decides at a digit no lower than the 16th, where the 17-digit form stands within a unit of
+// that digit of the decimal itself, so it rounds back to the decimal, whose nearest double is
+// the value. (At the 17th digit the form may stand five units off: 5467842128.22401 at 6
+// decimals moves.)
+bool IsPlainAtDecimals(std::u16string_view text, LONG decimals);

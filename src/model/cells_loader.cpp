@@ -2,6 +2,7 @@
 // one cell per CL element, and the outline rows' cells taking decimals and format from their
 // parent row's cell.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "calc/round_to_decimals.h"
 #include "model/cell.h"
 #include "model/column.h"
+#include "model/content_element.h"
 #include "model/content_loader.h"
 #include "model/content_xml.h"
 #include "model/format_info.h"
@@ -19,12 +21,13 @@
 #include "model/row.h"
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
+#include "platform/com/fast_paths.h"
 #include "platform/com/variant.h"
 #include "platform/xml/xml_calls.h"
 
 namespace {
 
-constexpr std::u16string_view kNullValue = u"NULL";
+const bstr_t kNullValue(u"NULL");
 // The back colour that an editable cell shows whatever its column's or row's format says;
 // one text that every such format shares.
 const bstr_t kEditableBackColor(u"16777215");
@@ -46,53 +49,30 @@ bool HasOutlineChild(const std::vector<std::unique_ptr<Row>>& rows) {
   });
 }
 
-// The VARIANT conversions of attribute texts: a text they do not take, the empty one
-// included, raises the conversion's ComError.
-LONG ToLong(std::u16string_view text) {
-  LONG value = 0;
-  ThrowIfFailed(VarI4FromStr(text, &value));
-  return value;
-}
-
-LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
-
-// An attribute that is only ever a number (R, C): converted from the text as the DOM hands it
-// over, which is freed before a failed conversion raises; any case but a text is left to
-// GetAttribute.
-LONG LongAttribute(IXMLDOMElement* element, const bstr_t& name) {
-  VARIANT value;
-  VariantInit(&value);
-  if (element && SUCCEEDED(element->getAttribute(name.raw(), &value)) && value.vt == VT_BSTR) {
-    LONG number = 0;
-    const HRESULT converted = VarI4FromStr(BstrView(value.bstrVal), &number);
-    SysFreeString(value.bstrVal);
-    ThrowIfFailed(converted);
-    return number;
-  }
-  VariantClear(&value);
-  return ToLong(GetAttribute(element, name));
-}
-
-double ToDouble(const bstr_t& text) {
+// V read as a number and rounded to the cell's decimals. A plain text with no more decimals
+// than the cell's is the rounded value already (round_to_decimals.h), and skips the rounding.
+double StoredNumber(std::u16string_view text, LONG decimals) {
   double value = 0.0;
-  ThrowIfFailed(VarR8FromStr(text.view(), &value));
-  return value;
+  ThrowIfFailed(VarR8FromStr(text, &value));
+  if (kFastPaths && IsPlainAtDecimals(text, decimals)) return value;
+  return RoundToDecimals(value, decimals);
 }
 
 // V by the cell's type. Only an Enum value without a choice list marks the cell dirty.
-void StoreValue(Cell& cell, const bstr_t& value, IXMLDOMElement* cl) {
+template <class Element>
+void StoreValue(Cell& cell, const bstr_t& value, const Element& cl) {
   switch (cell.GetType()) {
     case kTypeNumeric:
-      cell.SetNumber(RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
+      cell.SetNumber(StoredNumber(value.view(), cell.GetDecimals()), false);
       break;
     case kTypeCalc:
-      cell.SetCalcValue(RoundToDecimals(ToDouble(value), cell.GetDecimals()), false);
+      cell.SetCalcValue(StoredNumber(value.view(), cell.GetDecimals()), false);
       break;
     case kTypeText:
       cell.SetText(value, false);
       break;
     case kTypeEnum: {
-      cell.ReadEnumItems(cl);
+      cell.ReadEnumItems(cl.Object().get());
       if (cell.GetComboList().empty()) {
         cell.SetEnumValue(value, true);
         break;
@@ -136,9 +116,10 @@ const FormatInfo& BackColourOnly(bool readOnly) {
 // A read-only cell keeps the back colour of its column's or row's format; an editable one
 // shows white. readOnly is the flag as E left it: a check-box value that made the cell
 // read-only since does not count.
-void ApplyFormat(Cell& cell, bool readOnly, IXMLDOMElement* fi, IGridControl& grid) {
+template <class Element>
+void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& grid) {
   if (fi) {
-    cell.SetFormat(std::make_unique<FormatInfo>(fi));
+    cell.SetFormat(std::make_unique<FormatInfo>(fi.Object().get()));
   } else if (!cell.HasFormat()) {
     // A fresh format holds the back colour alone; it goes to the grid as the number it stands
     // for, as applying the format would put it.
@@ -154,6 +135,16 @@ void ApplyFormat(Cell& cell, bool readOnly, IXMLDOMElement* fi, IGridControl& gr
     return;
   }
   cell.GetFormat()->ApplyToCell(grid, cell.GetGridRow(), cell.GetGridCol());
+}
+
+// The attributes of a CL element, in the order of their slots.
+enum CellAttribute { kR, kC, kE, kDE, kM, kEM, kD, kV, kA, kO, kVM, kCellAttributeCount };
+
+const std::array<bstr_t, kCellAttributeCount>& CellAttributeNames() {
+  const KeyConstants& k = Keys();
+  static const std::array<bstr_t, kCellAttributeCount> names{k.attrR, k.attrC, k.attrE, k.attrDE, k.attrM, k.attrEM,
+                                                             k.attrD, k.attrV, k.attrA, k.attrO,  k.attrVM};
+  return names;
 }
 
 }  // namespace
@@ -185,11 +176,8 @@ void Workpaper::LoadCells(IXMLDOMElement* g) {
     }
   }
 
-  const ComPtr<IXMLDOMElement> cellsElement = GetChildElement(g, Keys().elemCells);
-  if (!cellsElement) return;
-  const ComPtr<IXMLDOMNodeList> elements = SelectNodes(cellsElement, Keys().elemCL);
-  const LONG count = XmlListLength(elements.get());
-  for (LONG i = 0; i < count; ++i) LoadCell(ElementAt(elements.get(), i).get());
+  const bool read = kFastPaths ? LoadCellElements(TreeElement(XmlElementView::Of(g))) : false;
+  if (!read && !LoadCellElements(DomElement(ComPtr<IXMLDOMElement>(g)))) return;
 
   // Outline pass. Parent rows stand above their children, so in store order a parent row's
   // cells have taken their own parent's decimals and format before their children copy them.
@@ -208,55 +196,69 @@ void Workpaper::LoadCells(IXMLDOMElement* g) {
   }
 }
 
-void Workpaper::LoadCell(IXMLDOMElement* cl) {
+// False, with nothing read, for an element that is not there: a TreeElement over an element
+// object of another kind, or G without a Cells child.
+template <class Element>
+bool Workpaper::LoadCellElements(const Element& g) {
+  if (!g) return false;
+  const Element cells = g.Child(Keys().elemCells);
+  if (!cells) return false;
+  cells.ForEachChild(Keys().elemCL, [&](const Element& cl) { LoadCell(cl); });
+  return true;
+}
+
+template <class Element>
+void Workpaper::LoadCell(const Element& cl) {
   const KeyConstants& k = Keys();
-  const LONG gxRow = LongAttribute(cl, k.attrR);
-  const LONG gxCol = LongAttribute(cl, k.attrC);
+  std::array<typename Element::Text, kCellAttributeCount> texts;
+  cl.ReadAttributes(CellAttributeNames(), texts);
+  const LONG gxRow = ToLong(texts[kR]);
+  const LONG gxCol = ToLong(texts[kC]);
   Cell& cell = *InsertCellByGXLoc(gxRow, gxCol);
 
-  if (const bstr_t e = GetAttribute(cl, k.attrE); e == k.flagFalse) {
+  if (IsKey(texts[kE], k.flagFalse)) {
     cell.SetReadOnly(true);
-  } else if (e == k.flagTrue) {
+  } else if (IsKey(texts[kE], k.flagTrue)) {
     cell.SetReadOnly(false);
   }
   const bool readOnly = cell.IsReadOnly();
-  if (const bstr_t de = GetAttribute(cl, k.attrDE); !de.empty()) cell.SetDecimals(ToLong(de));
-  if (const bstr_t m = GetAttribute(cl, k.attrM); !m.empty()) cell.SetFormula(m);
-  if (const bstr_t em = GetAttribute(cl, k.attrEM); !em.empty()) cell.SetEditMask(em);
-  if (const bstr_t d = GetAttribute(cl, k.attrD); !d.empty()) cell.SetType(d);
+  if (!IsEmpty(texts[kDE])) cell.SetDecimals(ToLong(texts[kDE]));
+  if (!IsEmpty(texts[kM])) cell.SetFormula(AsBstr(texts[kM]));
+  if (!IsEmpty(texts[kEM])) cell.SetEditMask(AsBstr(texts[kEM]));
+  if (!IsEmpty(texts[kD])) cell.SetType(AsBstr(texts[kD]));
 
-  if (const bstr_t v = GetAttribute(cl, k.attrV); v == kNullValue) {
+  if (IsKey(texts[kV], kNullValue)) {
     cell.SetNull(true);
-  } else if (!v.empty()) {
+  } else if (!IsEmpty(texts[kV])) {
+    const bstr_t v = AsBstr(texts[kV]);
     cell.SetRawValue(v);
     StoreValue(cell, v, cl);
   }
 
-  if (const bstr_t a = GetAttribute(cl, k.attrA); !a.empty()) {
-    cell.SetAlignment(a);
+  if (!IsEmpty(texts[kA])) {
+    cell.SetAlignment(AsBstr(texts[kA]));
   } else {
     ApplyDefaultAlignment(cell);
   }
 
   // Most cells have no children at all; for them the child lookups are left out.
-  const bool hasChildren = HasChildNodes(cl);
-  ApplyFormat(cell, readOnly, hasChildren ? GetChildElement(cl, k.elemFI).get() : nullptr, Grid());
+  const bool hasChildren = cl.HasChildNodes();
+  ApplyFormat(cell, readOnly, hasChildren ? cl.Child(k.elemFI) : Element(), Grid());
   if (hasChildren) {
-    const ComPtr<IXMLDOMNodeList> links = SelectNodes(cl, k.elemHL);
-    const LONG linkCount = XmlListLength(links.get());
-    for (LONG i = 0; i < linkCount; ++i) cell.AddHyperlink(ReadHyperlink(ElementAt(links.get(), i).get()));
-    if (const ComPtr<IXMLDOMElement> cd = GetChildElement(cl, k.elemCD)) {
-      if (const std::unique_ptr<Painter> painter = CreatePainter(cd.get())) cell.SetPainter(painter->Clone());
+    cl.ForEachChild(k.elemHL, [&](const Element& link) { cell.AddHyperlink(ReadHyperlink(link.Object().get())); });
+    if (const Element cd = cl.Child(k.elemCD)) {
+      if (const std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get())) cell.SetPainter(painter->Clone());
     }
   }
   if (!cell.GetPainter() && cell.HasLinks()) cell.SetPainter(std::make_unique<Painter>());
 
-  if (const bstr_t o = GetAttribute(cl, k.attrO); !o.empty()) {
+  if (!IsEmpty(texts[kO])) {
+    const bstr_t o = AsBstr(texts[kO]);
     cell.SetObjectName(o);
-    cell.SetVMText(GetAttribute(cl, k.attrVM));
+    cell.SetVMText(AsBstr(texts[kVM]));
     const auto definition = objectDefinitions_.find(o);
     const size_t members = definition == objectDefinitions_.end() ? 0 : definition->second.size();
     for (size_t i = 0; i < members; ++i)
-      cell.AddMemberValue(GetAttribute(cl, NumberedKey(k.attrM, static_cast<LONG>(i))));
+      cell.AddMemberValue(AsBstr(cl.Attribute(NumberedKey(k.attrM, static_cast<LONG>(i)))));
   }
 }

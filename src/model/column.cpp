@@ -1,8 +1,10 @@
 #include "model/column.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "model/content_element.h"
 #include "model/content_xml.h"
 #include "model/key_constants.h"
 #include "model/label_wrap.h"
@@ -13,78 +15,97 @@
 #include "platform/crt/number_reading.h"
 #include "platform/win/output_sinks.h"
 
-Column::Column(IXMLDOMElement* element, Workpaper* owner) : alignment_(owner->GetDefaultAlignment()), owner_(owner) {
+namespace {
+
+// The attributes of a C element, in the order of their slots.
+enum ColumnAttribute { kN, kD, kDV, kE, kAE, kDE, kM, kEM, kA, kW, kO, kColumnAttributeCount };
+
+const std::array<bstr_t, kColumnAttributeCount>& ColumnAttributeNames() {
+  const KeyConstants& k = Keys();
+  static const std::array<bstr_t, kColumnAttributeCount> names{k.attrN, k.attrD,  k.attrDV, k.attrE, k.attrAE, k.attrDE,
+                                                               k.attrM, k.attrEM, k.attrA,  k.attrW, k.attrO};
+  return names;
+}
+
+}  // namespace
+
+Column::Column(IXMLDOMElement* element, Workpaper* owner)
+    : Column(DomElement(ComPtr<IXMLDOMElement>(element)), owner) {}
+
+template <class Element>
+Column::Column(const Element& element, Workpaper* owner) : alignment_(owner->GetDefaultAlignment()), owner_(owner) {
   Load(element);
 }
+template Column::Column(const TreeElement& element, Workpaper* owner);
 
 Column::~Column() = default;
 
-void Column::Load(IXMLDOMElement* element) {
+template <class Element>
+void Column::Load(const Element& element) {
   const KeyConstants& k = Keys();
-  bstr_t text = GetAttribute(element, k.attrN);
-  if (!text.empty()) number_ = CrtAtoi(text.view());
+  std::array<typename Element::Text, kColumnAttributeCount> texts;
+  element.ReadAttributes(ColumnAttributeNames(), texts);
+  if (!IsEmpty(texts[kN])) number_ = CrtAtoi(AsBstr(texts[kN]).view());
   if (!owner_->IsFreeColumnNumber(number_)) {
     OutputDebugString(u"Column number is not unique.");
     throw LoadFailure();
   }
 
-  type_ = ParseCellType(GetAttribute(element, k.attrD));
-  if (text = GetAttribute(element, k.attrDV); !text.empty()) defaultValue_ = text;
-  locked_ = !ParseFlag(GetAttribute(element, k.attrE), true);
-  if (text = GetAttribute(element, k.attrAE); !text.empty()) ae_ = ParseFlag(text, true);
-  if (text = GetAttribute(element, k.attrDE); !text.empty()) decimals_ = CrtAtoi(text.view());
-  if (text = GetAttribute(element, k.attrM); !text.empty()) formula_ = text;
-  if (text = GetAttribute(element, k.attrEM); !text.empty()) {
-    editMask_ = text;
+  type_ = ParseCellType(AsBstr(texts[kD]));
+  if (!IsEmpty(texts[kDV])) defaultValue_ = AsBstr(texts[kDV]);
+  locked_ = !ParseFlag(AsBstr(texts[kE]), true);
+  if (!IsEmpty(texts[kAE])) ae_ = ParseFlag(AsBstr(texts[kAE]), true);
+  if (!IsEmpty(texts[kDE])) decimals_ = CrtAtoi(AsBstr(texts[kDE]).view());
+  if (!IsEmpty(texts[kM])) formula_ = AsBstr(texts[kM]);
+  if (!IsEmpty(texts[kEM])) {
+    editMask_ = AsBstr(texts[kEM]);
   } else if (type_ == kTypeDate) {
     editMask_ = k.dateEditMask;
   }
-  if (text = GetAttribute(element, k.attrA); !text.empty()) alignment_ = ParseAlignment(text);
+  if (!IsEmpty(texts[kA])) alignment_ = ParseAlignment(AsBstr(texts[kA]));
   if (alignment_ == kAlignGeneral && type_ == kTypeDate) alignment_ = kAlignCenterCenter;
-  if (text = GetAttribute(element, k.attrW); !text.empty()) wrapWidth_ = CrtAtoi(text.view());
+  if (!IsEmpty(texts[kW])) wrapWidth_ = CrtAtoi(AsBstr(texts[kW]).view());
   ReadLabel(element);
 
-  if (ComPtr<IXMLDOMElement> fi = GetChildElement(element, k.elemFI)) {
-    format_ = std::make_unique<FormatInfo>(fi.get());
+  if (const Element fi = element.Child(k.elemFI)) {
+    format_ = std::make_unique<FormatInfo>(fi.Object().get());
   } else if (locked_) {
     format_ =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
   }
-  if (ComPtr<IXMLDOMElement> cd = GetChildElement(element, k.elemCD)) painter_ = CreatePainter(cd.get());
+  if (const Element cd = element.Child(k.elemCD)) painter_ = CreatePainter(cd.Object().get());
   if (type_ == kTypeEnum) ReadEnumItems(element);
 
-  objectName_ = GetAttribute(element, k.attrO);
-  if (!objectName_.empty()) memberValues_ = ReadMemberValues(element);
+  objectName_ = AsBstr(texts[kO]);
+  if (!objectName_.empty()) memberValues_ = ReadMemberValues(element.Object().get());
 }
 
-void Column::ReadLabel(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMElement> label = GetChildElement(element, Keys().elemL);
+template <class Element>
+void Column::ReadLabel(const Element& element) {
+  const Element label = element.Child(Keys().elemL);
   if (!label) return;
-  label_ = WrapLabel(GetElementText(label), wrapWidth_);
+  label_ = WrapLabel(label.ElementText(), wrapWidth_);
   // The header row is sized for the tallest label, line feeds of its own included.
   const std::u16string_view text = label_.view();
   owner_->RaiseHeaderLineCount(static_cast<LONG>(std::count(text.begin(), text.end(), u'\n')));
-  if (ComPtr<IXMLDOMElement> fi = GetChildElement(label, Keys().elemFI))
-    labelFormat_ = std::make_unique<FormatInfo>(fi.get());
+  if (const Element fi = label.Child(Keys().elemFI)) labelFormat_ = std::make_unique<FormatInfo>(fi.Object().get());
 }
 
 // The choice list of an Enum column: "#id;label" per direct CI child, joined by "|".
-void Column::ReadEnumItems(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMNodeList> items = SelectNodes(element, Keys().elemCI);
-  LONG count = 0;
-  ThrowIfFailed(items->get_length(&count));
+template <class Element>
+void Column::ReadEnumItems(const Element& element) {
   std::u16string list;
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMNode> node;
-    ThrowIfFailed(items->get_item(i, node.put()));
+  bool first = true;
+  element.ForEachChild(Keys().elemCI, [&](const Element& item) {
     BSTR label = nullptr;
-    ThrowIfFailed(node->get_text(&label));
+    ThrowIfFailed(item.Object()->get_text(&label));
     const bstr_t itemLabel = bstr_t::Attach(label);
-    if (i > 0) list += u'|';
+    if (!first) list += u'|';
+    first = false;
     list += u'#';
-    list += GetAttribute(node.As<IXMLDOMElement>(), Keys().attrV).view();
+    list += AsBstr(item.Attribute(Keys().attrV)).view();
     list += u';';
     list += itemLabel.view();
-  }
+  });
   comboList_ = bstr_t(list);
 }

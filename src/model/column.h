@@ -18,6 +18,9 @@ class Column final {
   // by number, writes "Column number is not unique." to the debugger output and raises
   // LoadFailure; a label with line feeds raises the owner's header line count.
   Column(IXMLDOMElement* element, Workpaper* owner);
+  // The same from a content element of either road (content_element.h).
+  template <class Element>
+  Column(const Element& element, Workpaper* owner);
   virtual ~Column();
   Column(const Column&) = delete;
   Column& operator=(const Column&) = delete;
@@ -45,9 +48,12 @@ class Column final {
   const std::vector<bstr_t>& GetMemberValues() const { return memberValues_; }
 
  private:
-  void Load(IXMLDOMElement* element);
-  void ReadLabel(IXMLDOMElement* element);
-  void ReadEnumItems(IXMLDOMElement* element);
+  template <class Element>
+  void Load(const Element& element);
+  template <class Element>
+  void ReadLabel(const Element& element);
+  template <class Element>
+  void ReadEnumItems(const Element& element);
 
   BYTE locked_ = 0;
   bstr_t formula_;

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/column.h"
+#include "model/content_element.h"
 #include "model/content_loader.h"
 #include "model/content_xml.h"
 #include "model/format_info.h"
@@ -14,6 +16,7 @@
 #include "model/row.h"
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
+#include "platform/com/fast_paths.h"
 #include "platform/win/output_sinks.h"
 #include "platform/xml/xml_calls.h"
 
@@ -26,12 +29,34 @@ constexpr size_t kSpareSlots = 10;
 constexpr LONG kRowLabelMarkColor = 0x7D7D7D;
 
 // The elements of that name below G at any depth, in document order: a C or R element counts
-// wherever it stands, also outside Cols and Rows.
-ComPtr<IXMLDOMNodeList> ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
-  ComPtr<IXMLDOMNodeList> list;
-  ThrowIfFailed(g->getElementsByTagName(name.raw(), list.put()));
-  return list;
-}
+// wherever it stands, also outside Cols and Rows. Found in the tree when the fast paths are on
+// and G is this platform's own, else through the DOM.
+class ElementsBelow final {
+ public:
+  ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
+    const XmlElementView view = kFastPaths ? XmlElementView::Of(g) : XmlElementView();
+    if (view) {
+      TreeElement(view).ForEachDescendant(name, [&](const TreeElement& element) { inTree_.push_back(element); });
+      count_ = static_cast<LONG>(inTree_.size());
+    } else {
+      ThrowIfFailed(g->getElementsByTagName(name.raw(), list_.put()));
+      count_ = XmlListLength(list_.get());
+    }
+  }
+  LONG Count() const { return count_; }
+
+  // The row or column read from element i.
+  template <class Model>
+  std::unique_ptr<Model> Build(LONG i, Workpaper* owner) const {
+    if (list_) return std::make_unique<Model>(ElementAt(list_.get(), i).get(), owner);
+    return std::make_unique<Model>(inTree_[static_cast<size_t>(i)], owner);
+  }
+
+ private:
+  std::vector<TreeElement> inTree_;
+  ComPtr<IXMLDOMNodeList> list_;
+  LONG count_ = 0;
+};
 
 // Raises LoadFailure after writing the message, as the structural faults of a content do.
 [[noreturn]] void FailStructure(const char16_t* message) {
@@ -44,8 +69,8 @@ ComPtr<IXMLDOMNodeList> ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
 void Workpaper::LoadColumns(IXMLDOMElement* g) {
   const KeyConstants& k = Keys();
   if (!GetChildElement(g, k.elemCols)) FailStructure(u"Columns element not found.");
-  const ComPtr<IXMLDOMNodeList> elements = ElementsBelow(g, k.elemC);
-  const LONG count = XmlListLength(elements.get());
+  const ElementsBelow elements(g, k.elemC);
+  const LONG count = elements.Count();
   if (count == 0) FailStructure(u"No Column elements found.");
 
   numColumns_ = count;
@@ -54,7 +79,7 @@ void Workpaper::LoadColumns(IXMLDOMElement* g) {
   columnNumbersByGridCol_.assign(static_cast<size_t>(count) + kSpareSlots, -1);
   Grid().PutGridCurrentRow(0);
   for (LONG i = 0; i < count; ++i) {
-    auto column = std::make_unique<Column>(ElementAt(elements.get(), i).get(), this);
+    std::unique_ptr<Column> column = elements.Build<Column>(i, this);
     const Column* entered = column.get();
     columnsByNumber_[static_cast<size_t>(column->GetNumber())] = std::move(column);
     SetupGridColumn(entered);
@@ -83,8 +108,8 @@ void Workpaper::LoadRows(IXMLDOMElement* g) {
   const KeyConstants& k = Keys();
   const ComPtr<IXMLDOMElement> rows = GetChildElement(g, k.elemRows);
   if (!rows) FailStructure(u"Rows element not found.");
-  const ComPtr<IXMLDOMNodeList> elements = ElementsBelow(g, k.elemR);
-  const LONG count = XmlListLength(elements.get());
+  const ElementsBelow elements(g, k.elemR);
+  const LONG count = elements.Count();
   if (count == 0) FailStructure(u"No Row elements found.");
 
   LoadRowsLabel(rows.get());
@@ -102,7 +127,7 @@ void Workpaper::LoadRows(IXMLDOMElement* g) {
   // number, so the level above is reckoned in 64 bits.
   std::map<int64_t, Row*> parentsByLevel;
   for (LONG i = 0; i < count; ++i) {
-    auto owned = std::make_unique<Row>(ElementAt(elements.get(), i).get(), this);
+    std::unique_ptr<Row> owned = elements.Build<Row>(i, this);
     Row* row = owned.get();
     rowsByNumber_[static_cast<size_t>(row->GetNumber())] = std::move(owned);
     row->SetGridRow(nextGridRow_);

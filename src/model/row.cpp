@@ -1,5 +1,8 @@
 #include "model/row.h"
 
+#include <array>
+
+#include "model/content_element.h"
 #include "model/content_xml.h"
 #include "model/key_constants.h"
 #include "model/load_failure.h"
@@ -14,85 +17,109 @@ namespace {
 // Column codes are read for these keys only: "C0" .. "C24".
 constexpr LONG kColumnCodeCount = 25;
 
+// The attributes of an R element, in the order of their slots.
+enum RowAttribute { kN, kD, kDV, kL, kE, kAE, kV, kS, kSP, kCS, kDE, kM, kEM, kO, kRowAttributeCount };
+
+const std::array<bstr_t, kRowAttributeCount>& RowAttributeNames() {
+  const KeyConstants& k = Keys();
+  static const std::array<bstr_t, kRowAttributeCount> names{k.attrN,  k.attrD, k.attrDV, k.attrL,  k.attrE,
+                                                            k.attrAE, k.attrV, k.attrS,  k.attrSP, k.attrCS,
+                                                            k.attrDE, k.attrM, k.attrEM, k.attrO};
+  return names;
+}
+
+// A flag attribute that is given: ParseFlag of its text.
+template <class Text>
+BYTE Flag(const Text& text, bool defaultValue) {
+  return ParseFlag(AsBstr(text), defaultValue) ? 1 : 0;
+}
+
+// The whole number of a text as the C library's atoi reads it.
+template <class Text>
+LONG WholeNumber(const Text& text) {
+  return CrtAtoi(AsBstr(text).view());
+}
+
 }  // namespace
 
-Row::Row(IXMLDOMElement* element, Workpaper* owner) : owner_(owner) { Load(element); }
+Row::Row(IXMLDOMElement* element, Workpaper* owner) : Row(DomElement(ComPtr<IXMLDOMElement>(element)), owner) {}
+
+template <class Element>
+Row::Row(const Element& element, Workpaper* owner) : owner_(owner) {
+  Load(element);
+}
+template Row::Row(const TreeElement& element, Workpaper* owner);
 
 Row::~Row() = default;
 
-void Row::Load(IXMLDOMElement* element) {
+template <class Element>
+void Row::Load(const Element& element) {
   const KeyConstants& k = Keys();
-  if (const bstr_t text = GetAttribute(element, k.attrN); !text.empty()) number_ = CrtAtoi(text.view());
+  std::array<typename Element::Text, kRowAttributeCount> texts;
+  element.ReadAttributes(RowAttributeNames(), texts);
+  if (!IsEmpty(texts[kN])) number_ = WholeNumber(texts[kN]);
   if (!owner_->IsFreeRowNumber(number_)) {
     OutputDebugString(u"Row number is not unique.");
     throw LoadFailure();
   }
 
-  type_ = ParseCellType(GetAttribute(element, k.attrD));
-  if (bstr_t text = GetAttribute(element, k.attrDV); !text.empty()) defaultValue_ = std::move(text);
-  if (const bstr_t text = GetAttribute(element, k.attrL); !text.empty()) level_ = CrtAtoi(text.view());
+  type_ = ParseCellType(AsBstr(texts[kD]));
+  if (!IsEmpty(texts[kDV])) defaultValue_ = AsBstr(texts[kDV]);
+  if (!IsEmpty(texts[kL])) level_ = WholeNumber(texts[kL]);
   if (!owner_->HasOutline() && level_ > 0) owner_->MarkHasOutline();
-  if (const bstr_t text = GetAttribute(element, k.attrE); !text.empty()) locked_ = !ParseFlag(text, true);
-  if (const bstr_t text = GetAttribute(element, k.attrAE); !text.empty()) ae_ = ParseFlag(text, true);
-  if (const bstr_t text = GetAttribute(element, k.attrV); !text.empty()) visible_ = ParseFlag(text, true);
-  if (const bstr_t text = GetAttribute(element, k.attrS); !text.empty()) s_ = ParseFlag(text, false);
-  if (const bstr_t text = GetAttribute(element, k.attrSP); !text.empty()) sp_ = ParseFlag(text, false);
-  if (const bstr_t text = GetAttribute(element, k.attrCS); !text.empty()) cs_ = ParseFlag(text, false);
-  if (const bstr_t text = GetAttribute(element, k.attrDE); !text.empty()) decimals_ = CrtAtoi(text.view());
-  formula_ = GetAttribute(element, k.attrM);
+  if (!IsEmpty(texts[kE])) locked_ = !Flag(texts[kE], true);
+  if (!IsEmpty(texts[kAE])) ae_ = Flag(texts[kAE], true);
+  if (!IsEmpty(texts[kV])) visible_ = Flag(texts[kV], true);
+  if (!IsEmpty(texts[kS])) s_ = Flag(texts[kS], false);
+  if (!IsEmpty(texts[kSP])) sp_ = Flag(texts[kSP], false);
+  if (!IsEmpty(texts[kCS])) cs_ = Flag(texts[kCS], false);
+  if (!IsEmpty(texts[kDE])) decimals_ = WholeNumber(texts[kDE]);
+  formula_ = AsBstr(texts[kM]);
 
   // Most rows have no children at all; for them the child lookups are left out.
-  const bool hasChildren = HasChildNodes(element);
+  const bool hasChildren = element.HasChildNodes();
   if (hasChildren) {
-    if (ComPtr<IXMLDOMElement> cd = GetChildElement(element, k.elemCD)) painter_ = CreatePainter(cd.get());
+    if (const Element cd = element.Child(k.elemCD)) painter_ = CreatePainter(cd.Object().get());
     ReadLabel(element);
-    if (ComPtr<IXMLDOMElement> fi = GetChildElement(element, k.elemFI))
-      format_ = std::make_unique<FormatInfo>(fi.get());
+    if (const Element fi = element.Child(k.elemFI)) format_ = std::make_unique<FormatInfo>(fi.Object().get());
   }
   if (!format_ && locked_) {
     format_ =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
   }
 
-  if (bstr_t text = GetAttribute(element, k.attrEM); !text.empty()) {
-    editMask_ = std::move(text);
+  if (!IsEmpty(texts[kEM])) {
+    editMask_ = AsBstr(texts[kEM]);
   } else if (type_ == kTypeDate) {
     editMask_ = k.dateEditMask;
   }
   if (hasChildren) ReadHyperlinks(element);
-  ReadObject(element);
+  objectName_ = AsBstr(texts[kO]);
+  if (!objectName_.empty()) ReadObject(element);
 }
 
-void Row::ReadLabel(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMElement> label = GetChildElement(element, Keys().elemL);
+template <class Element>
+void Row::ReadLabel(const Element& element) {
+  const Element label = element.Child(Keys().elemL);
   if (!label) return;
-  label_ = GetElementText(label);
-  if (ComPtr<IXMLDOMElement> fi = GetChildElement(label, Keys().elemFI))
-    labelFormat_ = std::make_unique<FormatInfo>(fi.get());
+  label_ = label.ElementText();
+  if (const Element fi = label.Child(Keys().elemFI)) labelFormat_ = std::make_unique<FormatInfo>(fi.Object().get());
 }
 
 // Every HL below the row, at any depth (one inside the label too), in document order.
-void Row::ReadHyperlinks(IXMLDOMElement* element) {
-  ComPtr<IXMLDOMNodeList> links;
-  ThrowIfFailed(element->getElementsByTagName(Keys().elemHL.raw(), links.put()));
-  LONG count = 0;
-  ThrowIfFailed(links->get_length(&count));
-  hyperlinks_.reserve(count);
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMNode> node;
-    ThrowIfFailed(links->get_item(i, node.put()));
-    hyperlinks_.push_back(ReadHyperlink(node.As<IXMLDOMElement>().get()));
-  }
+template <class Element>
+void Row::ReadHyperlinks(const Element& element) {
+  element.ForEachDescendant(Keys().elemHL,
+                            [&](const Element& link) { hyperlinks_.push_back(ReadHyperlink(link.Object().get())); });
 }
 
 // The member values and column codes belong to the named object; without a name neither is read.
-void Row::ReadObject(IXMLDOMElement* element) {
+template <class Element>
+void Row::ReadObject(const Element& element) {
   const KeyConstants& k = Keys();
-  objectName_ = GetAttribute(element, k.attrO);
-  if (objectName_.empty()) return;
-  memberValues_ = ReadMemberValues(element);
+  memberValues_ = ReadMemberValues(element.Object().get());
   for (LONG code = 0; code < kColumnCodeCount; ++code) {
-    bstr_t text = GetAttribute(element, NumberedKey(k.attrC, code));
+    bstr_t text = AsBstr(element.Attribute(NumberedKey(k.attrC, code)));
     if (!text.empty()) columnCodes_.emplace(code, std::move(text));
   }
 }

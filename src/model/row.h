@@ -21,6 +21,9 @@ class Row {
   // slot in the owner's rows by number, writes "Row number is not unique." to the debugger
   // output and raises LoadFailure; a failing DOM call or painter raises ComError.
   Row(IXMLDOMElement* element, Workpaper* owner);
+  // The same from a content element of either road (content_element.h).
+  template <class Element>
+  Row(const Element& element, Workpaper* owner);
   virtual ~Row();
   Row(const Row&) = delete;
   Row& operator=(const Row&) = delete;
@@ -56,10 +59,14 @@ class Row {
   void SetOutlineParent(Row* parent) { outlineParent_ = parent; }
 
  private:
-  void Load(IXMLDOMElement* element);
-  void ReadLabel(IXMLDOMElement* element);
-  void ReadHyperlinks(IXMLDOMElement* element);
-  void ReadObject(IXMLDOMElement* element);
+  template <class Element>
+  void Load(const Element& element);
+  template <class Element>
+  void ReadLabel(const Element& element);
+  template <class Element>
+  void ReadHyperlinks(const Element& element);
+  template <class Element>
+  void ReadObject(const Element& element);
 
   BYTE locked_ = 0;
   bstr_t formula_;

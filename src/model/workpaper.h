@@ -132,7 +132,11 @@ class Workpaper {
   void SetupGridRow(const Row* row);
   // cells_loader.cpp
   void LoadCells(IXMLDOMElement* g);
-  void LoadCell(IXMLDOMElement* cl);
+  // Over a content element of either road (content_element.h).
+  template <class Element>
+  bool LoadCellElements(const Element& g);
+  template <class Element>
+  void LoadCell(const Element& cl);
 
   // Members in the order the control declares them (start values as the control sets them).
   CellStore cells_;

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "platform/com/number_text.h"
 #include "support/number_values.h"
 
 namespace {
@@ -173,6 +175,66 @@ TEST(RoundToDecimals, IsTheRuleWrittenOutForManyValues) {
                                             : values.Pick(-1, 17) - DecimalExponent(value);
       if (!expectAsPlain(value, decimals)) return;
     }
+  }
+}
+
+struct PlainCase {
+  const char16_t* text;
+  LONG decimals;
+  bool plain;
+};
+
+TEST(RoundToDecimals, PlainTextsAtTheirDecimals) {
+  const PlainCase cases[] = {
+      {u"12.34", 2, true},
+      {u"12.34", 3, true},
+      {u"12.34", 1, false},
+      {u"12", 0, true},
+      {u"0", 0, true},
+      {u".5", 1, true},
+      {u"5.", 0, true},
+      {u"123456789012345", 0, true},
+      {u"123456789012345", 1, false},
+      {u"0.000000000000001", 15, true},
+      {u"0012.5", 13, true},
+      {u"5467842128.22401", 6, false},
+      {u"5467842128.22401", 5, true},
+      {u"-1", 2, false},
+      {u"1,234", 2, false},
+      {u"1.2.3", 4, false},
+      {u"", 2, false},
+      {u".", 2, false},
+      {u" 1", 2, false},
+      {u"1e2", 2, false},
+      {u"12.34", -1, false},
+  };
+  for (const PlainCase& c : cases) EXPECT_EQ(IsPlainAtDecimals(c.text, c.decimals), c.plain) << c.decimals;
+
+  // Under a locale reading "," as the decimal separator, "." is no decimal point.
+  const NumberLocale original = CurrentNumberLocale();
+  SetNumberLocale(NumberLocale{u',', u'.', u"$"});
+  EXPECT_TRUE(IsPlainAtDecimals(u"12,34", 2));
+  EXPECT_FALSE(IsPlainAtDecimals(u"12.34", 2));
+  SetNumberLocale(original);
+}
+
+// The promise that lets a loaded value skip the rounding: a plain text read as a number comes
+// back from RoundToDecimals unchanged at any decimals it is plain at.
+TEST(RoundToDecimals, LeavesPlainTextsAtTheirDecimalsUnchanged) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = std::uniform_int_distribution<int>(1, 15)(random);
+    std::u16string text;
+    for (int d = 0; d < digits; ++d) text += static_cast<char16_t>(u'0' + random() % 10);
+    const int fraction = std::uniform_int_distribution<int>(0, digits)(random);
+    if (fraction > 0) text.insert(text.size() - static_cast<size_t>(fraction), 1, u'.');
+    const LONG decimals = fraction + std::uniform_int_distribution<int>(0, 4)(random);
+    if (!IsPlainAtDecimals(text, decimals)) continue;
+    double value = 0.0;
+    ASSERT_EQ(VarR8FromStr(text, &value), S_OK);
+    const double rounded = RoundToDecimals(value, decimals);
+    ASSERT_EQ(std::bit_cast<uint64_t>(rounded), std::bit_cast<uint64_t>(value))
+        << std::string(text.begin(), text.end()) << " at " << decimals;
   }
 }
 

@@ -8,3 +8,9 @@
 // U+0000 becomes U+FFFD, as an unpaired surrogate does. (Utf16ToUtf8 keeps U+0000; the
 // parser's check refuses it in a text to parse.)
 std::string Utf16ToTreeText(std::u16string_view text);
+
+#include "platform/com/bstr.h"
+
+// A text of the tree as the DOM hands it over (ReturnText's conversion): a null text for a
+// view with a null data pointer, which stands for an absent one.
+bstr_t TreeTextBstr(std::string_view utf8);

@@ -1,0 +1,136 @@
+// A content element as the readers of rows, columns and cells see it, on either of two roads
+// that answer alike: DomElement asks the document's element objects, one call per attribute
+// and child; TreeElement reads the parsed tree behind them in place, all attributes in one
+// pass and without an object or a BSTR for what it only looks at. A reader is written once,
+// as a template over the element; the loaders take TreeElement when the fast paths are on and
+// the document is this platform's own.
+//
+// Either element answers:
+//   ReadAttributes(names, texts)  texts[i] := the attribute names[i]; empty when absent
+//   Attribute(name)               one attribute's text, empty when absent
+//   HasChildNodes(), Child(name), ForEachChild(name, visit), ForEachDescendant(name, visit),
+//   ElementText() (the first text child's data) and Object() (an element object for the DOM readers)
+// Texts are bstr_t, or the tree's UTF-8 as a view (a null data pointer when absent); the
+// readers look at them through the helpers below, which answer alike for both.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/content_xml.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/xml/xml_calls.h"
+#include "platform/xml/xml_element_view.h"
+#include "platform/xml/xml_utf.h"
+
+inline const bstr_t& AsBstr(const bstr_t& text) { return text; }
+inline bstr_t AsBstr(std::string_view text) { return TreeTextBstr(text); }
+
+inline bool IsEmpty(const bstr_t& text) { return text.empty(); }
+inline bool IsEmpty(std::string_view text) { return text.empty(); }
+
+// Whether the text is the key, a plain ASCII one.
+inline bool IsKey(const bstr_t& text, const bstr_t& key) { return text == key; }
+inline bool IsKey(std::string_view text, const bstr_t& key) {
+  const std::u16string_view k = key.view();
+  if (text.size() != k.size()) return false;
+  for (size_t i = 0; i < k.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) != k[i]) return false;
+  return true;
+}
+
+// The VARIANT conversion to a 32-bit integer; a text it does not take, the empty one included,
+// raises its ComError.
+LONG ToLong(std::u16string_view text);
+inline LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
+// A short ASCII text is widened on the stack for the conversion.
+LONG ToLong(std::string_view text);
+
+class DomElement final {
+ public:
+  using Text = bstr_t;
+  DomElement() = default;
+  explicit DomElement(ComPtr<IXMLDOMElement> element) : element_(std::move(element)) {}
+  explicit operator bool() const { return static_cast<bool>(element_); }
+
+  template <size_t N>
+  void ReadAttributes(const std::array<bstr_t, N>& names, std::array<bstr_t, N>& texts) const {
+    for (size_t i = 0; i < N; ++i) texts[i] = GetAttribute(element_.get(), names[i]);
+  }
+  bstr_t Attribute(const bstr_t& name) const { return GetAttribute(element_.get(), name); }
+
+  bool HasChildNodes() const { return ::HasChildNodes(element_.get()); }
+  DomElement Child(const bstr_t& name) const { return DomElement(GetChildElement(element_.get(), name)); }
+  template <class Visit>
+  void ForEachChild(const bstr_t& name, Visit visit) const {
+    VisitList(SelectNodes(element_.get(), name).get(), visit);
+  }
+  template <class Visit>
+  void ForEachDescendant(const bstr_t& name, Visit visit) const {
+    ComPtr<IXMLDOMNodeList> list;
+    ThrowIfFailed(element_->getElementsByTagName(name.raw(), list.put()));
+    VisitList(list.get(), visit);
+  }
+  bstr_t ElementText() const { return GetElementText(element_.get()); }
+  const ComPtr<IXMLDOMElement>& Object() const { return element_; }
+
+ private:
+  template <class Visit>
+  static void VisitList(IXMLDOMNodeList* list, Visit& visit) {
+    const LONG count = XmlListLength(list);
+    for (LONG i = 0; i < count; ++i) visit(DomElement(XmlListItem(list, i).As<IXMLDOMElement>()));
+  }
+
+  ComPtr<IXMLDOMElement> element_;
+};
+
+class TreeElement final {
+ public:
+  using Text = std::string_view;
+  TreeElement() = default;
+  explicit TreeElement(XmlElementView view) : view_(view) {}
+  explicit operator bool() const { return static_cast<bool>(view_); }
+
+  // One pass over the element's attributes, each put in the slot of its name.
+  template <size_t N>
+  void ReadAttributes(const std::array<bstr_t, N>& names, std::array<std::string_view, N>& texts) const {
+    view_.ForEachAttribute([&](std::string_view name, std::string_view value) {
+      for (size_t i = 0; i < N; ++i) {
+        if (IsKey(name, names[i])) {
+          texts[i] = value;
+          return;
+        }
+      }
+    });
+  }
+  std::string_view Attribute(const bstr_t& name) const { return view_.Attribute(Narrow(name)); }
+
+  bool HasChildNodes() const { return view_.HasChildNodes(); }
+  TreeElement Child(const bstr_t& name) const { return TreeElement(view_.FirstChildElement(Narrow(name))); }
+  template <class Visit>
+  void ForEachChild(const bstr_t& name, Visit visit) const {
+    const std::string wanted = Narrow(name);
+    view_.ForEachChildElement([&](XmlElementView child) {
+      if (child.IsNamed(wanted)) visit(TreeElement(child));
+    });
+  }
+  template <class Visit>
+  void ForEachDescendant(const bstr_t& name, Visit visit) const {
+    const std::string wanted = Narrow(name);
+    view_.ForEachDescendantElement([&](XmlElementView element) {
+      if (element.IsNamed(wanted)) visit(TreeElement(element));
+    });
+  }
+  bstr_t ElementText() const { return TreeTextBstr(view_.FirstText()); }
+  ComPtr<IXMLDOMElement> Object() const { return view_.Object(); }
+
+ private:
+  // The key, plain ASCII, as the tree spells it.
+  static std::string Narrow(const bstr_t& key) {
+    const std::u16string_view k = key.view();
+    return std::string(k.begin(), k.end());
+  }
+
+  XmlElementView view_;
+};

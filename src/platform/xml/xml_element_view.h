@@ -1,0 +1,71 @@
+// The parsed tree behind an element object of this layer, read in place: for readers that
+// visit every element of a large document and would otherwise make an element object, a node
+// list and a BSTR per attribute asked for. Names and values are the tree's UTF-8 texts
+// (references resolved, as the DOM calls answer them after their conversion to UTF-16).
+//
+// A view holds no reference: it is valid while the element object it was first taken from
+// lives, and reads the tree as it stands (a change made through the DOM shows). What it
+// answers is what the DOM calls answer for the same element: attributes in document order,
+// child nodes without the holder of nodes not yet appended, child elements by exact name.
+#pragma once
+#include <string_view>
+
+#include "platform/com/com_ptr.h"
+#include "platform/xml/xml_dom.h"
+
+struct XmlNodeCore;
+namespace pugi {
+struct xml_node_struct;
+}
+
+class XmlElementView final {
+ public:
+  XmlElementView() = default;
+  // The element behind the object; an empty view for null or an object not made by this layer.
+  static XmlElementView Of(IXMLDOMElement* element);
+
+  explicit operator bool() const { return source_ != nullptr; }
+  bool IsNamed(std::string_view name) const;
+
+  // visit(name, value) for each attribute in document order.
+  template <class Visit>
+  void ForEachAttribute(Visit visit) const {
+    VisitAttributes(
+        [](void* v, std::string_view name, std::string_view value) { (*static_cast<Visit*>(v))(name, value); }, &visit);
+  }
+  // The value of the attribute of that name; an empty view with a null data pointer when absent.
+  std::string_view Attribute(std::string_view name) const;
+
+  // Any child node, text and comments included (the DOM's firstChild).
+  bool HasChildNodes() const;
+  // visit(child) for each child element in order.
+  template <class Visit>
+  void ForEachChildElement(Visit visit) const {
+    VisitElements(
+        false, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
+  }
+  // visit(element) for each element below this one, at any depth, in document order.
+  template <class Visit>
+  void ForEachDescendantElement(Visit visit) const {
+    VisitElements(
+        true, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
+  }
+  // The first child element of that name ("./" + name), else an empty view.
+  XmlElementView FirstChildElement(std::string_view name) const;
+  // The data of the first text or CDATA child ("./text()"), empty when there is none.
+  std::string_view FirstText() const;
+
+  // A new element object for the element, for the readers that take one.
+  ComPtr<IXMLDOMElement> Object() const;
+
+ private:
+  XmlElementView(const XmlNodeCore* source, pugi::xml_node_struct* node) : source_(source), node_(node) {}
+  // The walks out of line: the tree's calls live in the library that links the parser.
+  void VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const;
+  void VisitElements(bool descendants, void (*visit)(void*, XmlElementView), void* context) const;
+
+  // The core of the object the first view came from: its document and tree. The element is
+  // held as the parser's own handle, whose calls all stay in the library that links it.
+  const XmlNodeCore* source_ = nullptr;
+  pugi::xml_node_struct* node_ = nullptr;
+};
