@@ -132,6 +132,38 @@ HRESULT GridControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* par
   }
 }
 
+// ---- Writes that change what cells show ----
+
+namespace {
+
+// The settings that a cell's display writes, and the clearing of all: back colours and fonts
+// only ever come from formats and read-only ranges.
+bool ChangesWhatCellsShow(LONG setting) {
+  switch (setting) {
+    case GridSettingText:
+    case GridSettingAlignment:
+    case GridSettingCleared:
+    case GridSettingAlignmentB:
+    case GridSettingCheckState:
+    case GridSettingForeColor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void GridControl::CountOutsideWrite(const CellRange& range) {
+  const bool oneCell = range.row1 == range.row2 && range.col1 == range.col2;
+  if (!oneCell || !InEditCycle(range.row1, range.col1)) {
+    ++outsideWrites_;
+    return;
+  }
+  const std::pair<LONG, LONG> cell{range.row1, range.col1};
+  if (editedCells_.empty() || editedCells_.back() != cell) editedCells_.push_back(cell);
+}
+
 // ---- Counts ----
 
 LONG GridControl::GetGridRowCount() {
@@ -142,6 +174,7 @@ LONG GridControl::GetGridRowCount() {
 void GridControl::PutGridRowCount(LONG count) {
   Enter(__func__);
   store_.SetRowCount(count);
+  CountWrite(Everywhere());
   AfterCountChange();
 }
 
@@ -153,6 +186,7 @@ LONG GridControl::GetGridColumnCount() {
 void GridControl::PutGridColumnCount(LONG count) {
   Enter(__func__);
   store_.SetColumnCount(count);
+  CountWrite(Everywhere());
   AfterCountChange();
 }
 
@@ -227,6 +261,7 @@ void GridControl::PutGridCurrentCellText(const bstr_t& text) {
   Enter(__func__);
   store_.CheckCell(current_.row, current_.col);
   store_.SetText(current_.row, current_.col, text);
+  CountWrite(current_.row, current_.col);
 }
 
 void GridControl::GridSelect(LONG row1, LONG col1, const VARIANT& row2, const VARIANT& col2) {
@@ -287,6 +322,7 @@ void GridControl::PutGridCellText(LONG row, LONG col, const bstr_t& text) {
   Enter(__func__);
   store_.CheckCell(row, col);
   store_.SetText(row, col, text);
+  CountWrite(row, col);
 }
 
 double GridControl::GetGridCellValue(LONG row, LONG col) {
@@ -320,12 +356,15 @@ variant_t GridControl::GetGridCellProperty(LONG setting, const VARIANT& row1, co
 void GridControl::PutGridCellProperty(LONG setting, const VARIANT& row1, const VARIANT& col1, const VARIANT& row2,
                                       const VARIANT& col2, const VARIANT& value) {
   Enter(__func__);
-  store_.SetSetting(setting, RangeArgument(row1, col1, row2, col2), value);
+  const CellRange range = RangeArgument(row1, col1, row2, col2);
+  store_.SetSetting(setting, range, value);
+  if (ChangesWhatCellsShow(setting)) CountWrite(range);
 }
 
 void GridControl::GridClear(const VARIANT&, const VARIANT&) {
   Enter(__func__);
   store_.ClearCells();
+  CountWrite(Everywhere());
 }
 
 // ---- Rows ----
@@ -360,6 +399,7 @@ SHORT GridControl::GetGridRowOutlineLevel(LONG row) {
 void GridControl::PutGridRowOutlineLevel(LONG row, SHORT level) {
   Enter(__func__);
   store_.SetOutlineLevel(row, level);
+  CountWrite(Everywhere());
 }
 
 LONG GridControl::GetGridRowOutlineState(LONG row) {
@@ -370,6 +410,7 @@ LONG GridControl::GetGridRowOutlineState(LONG row) {
 void GridControl::PutGridRowOutlineState(LONG row, LONG state) {
   Enter(__func__);
   RowOutline(store_).SetState(row, state);
+  CountWrite(Everywhere());
 }
 
 VARIANT_BOOL GridControl::GetGridRowOption(LONG row) {
@@ -464,6 +505,7 @@ void GridControl::PutGridColumnComboList(LONG col, const bstr_t& list) {
 void GridControl::GridOutline(SHORT level) {
   Enter(__func__);
   RowOutline(store_).ShowLevel(level);
+  CountWrite(Everywhere());
 }
 
 LONG GridControl::GetGridOutlineSetting() {

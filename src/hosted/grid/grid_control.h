@@ -18,12 +18,23 @@
 // - It keeps no persisted properties: the initial property data of its dialog item is accepted
 //   and not read.
 //
+// - It counts the writes that can change what a cell shows (texts, the alignments, check states,
+//   fore colours, clearing, the counts, outline levels and states) made while no display by its
+//   owner is under way (DisplayScope), so that an owner that redisplays only some cells can tell
+//   whether the rest still show what it wrote. A write into the one cell of an edit cycle (from
+//   before-edit until after-edit has returned, or the editor closes) is not counted: that cell
+//   is remembered instead, among the edited cells, which the owner takes with TakeEditedCells.
+//   The user's own outline clicks are not counted either: the owner hears of them.
+//
 // The user's side (typing, keys, the mouse, outline clicks, drawing) is GridUser (grid_user.h).
 // The members are defined by topic: grid_settings.cpp the grid-wide settings, grid_editor.cpp the
 // editor and the keys, grid_control.cpp the rest.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "hosted/grid/grid_call_faults.h"
 #include "hosted/grid/grid_cell_store.h"
@@ -187,6 +198,26 @@ class GridControl final : public ComObjectBase,
 
   HWND Window() const { return window_; }
 
+  // Writes by the grid's owner's display, which OutsideWrites does not count, while one lives.
+  class DisplayScope final {
+   public:
+    explicit DisplayScope(GridControl* grid) : grid_(grid) {
+      if (grid_) ++grid_->displayDepth_;
+    }
+    ~DisplayScope() {
+      if (grid_) --grid_->displayDepth_;
+    }
+    DisplayScope(const DisplayScope&) = delete;
+    DisplayScope& operator=(const DisplayScope&) = delete;
+
+   private:
+    GridControl* grid_;
+  };
+  // Writes counted so far that may have changed what a cell shows (see above).
+  uint64_t OutsideWrites() const { return outsideWrites_; }
+  // The cells of edit cycles written since the last call, each once per run of writes into it.
+  std::vector<std::pair<LONG, LONG>> TakeEditedCells() { return std::exchange(editedCells_, {}); }
+
  private:
   friend class GridUser;
 
@@ -229,6 +260,31 @@ class GridControl final : public ComObjectBase,
 
   // Counts the call and raises an armed fault.
   void Enter(std::string_view operation) { faults_.Enter(operation); }
+  // Counts a write that may change what the cells of the range show, unless the owner's display
+  // made it or it went into the cell of the edit cycle under way.
+  void CountWrite(const CellRange& range) {
+    if (displayDepth_ == 0) CountOutsideWrite(range);
+  }
+  void CountWrite(LONG row, LONG col) { CountWrite(CellRange{row, col, row, col}); }
+  void CountOutsideWrite(const CellRange& range);
+  // Every cell of the grid: for counts, outlines and clearing.
+  static CellRange Everywhere() { return CellRange{0, 0, -1, -1}; }
+  // Marks the cell of an edit cycle while it lives: its events and the writes between them.
+  class EditCycle final {
+   public:
+    EditCycle(GridControl& grid, CellPosition cell) : grid_(grid), outer_(grid.cycleCell_) { grid.cycleCell_ = cell; }
+    ~EditCycle() { grid_.cycleCell_ = outer_; }
+    EditCycle(const EditCycle&) = delete;
+    EditCycle& operator=(const EditCycle&) = delete;
+
+   private:
+    GridControl& grid_;
+    CellPosition outer_;
+  };
+  bool InEditCycle(LONG row, LONG col) const {
+    const CellPosition cell{row, col};
+    return cell == cycleCell_ || (editor_.open && cell == editor_.cell);
+  }
   ComPtr<GridControl> KeepAlive() { return ComPtr<GridControl>(this); }
   LRESULT OnWindowMessage(UINT message, WPARAM wParam);
 
@@ -260,4 +316,8 @@ class GridControl final : public ComObjectBase,
   CellPosition mouse_{-1, -1};
   ComPtr<IDispatch> picture_;
   HWND window_ = nullptr;
+  int displayDepth_ = 0;
+  uint64_t outsideWrites_ = 0;
+  CellPosition cycleCell_{-1, -1};
+  std::vector<std::pair<LONG, LONG>> editedCells_;
 };

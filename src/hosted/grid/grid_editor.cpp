@@ -80,6 +80,7 @@ bool GridControl::UserMayEdit(CellPosition cell) const {
 // Before-edit and start-edit may each cancel; a sink that changes the grid under them (turns
 // editing off, drops the cell, opens another edit) stops the edit as well.
 bool GridControl::BeginEdit(CellPosition cell, std::u16string_view text) {
+  const EditCycle cycle(*this, cell);
   auto stillPossible = [&] { return !editor_.open && UserMayEdit(cell); };
   if (!stillPossible()) return false;
   if (events_.BeforeEdit(cell.row, cell.col) || !stillPossible()) return false;
@@ -93,6 +94,7 @@ bool GridControl::BeginEdit(CellPosition cell, std::u16string_view text) {
 bool GridControl::CommitEdit() {
   if (!editor_.open || editor_.ending) return true;
   const CellPosition cell = editor_.cell;
+  const EditCycle cycle(*this, cell);
   bool cancel;
   {
     struct Ending {
@@ -107,6 +109,7 @@ bool GridControl::CommitEdit() {
   std::u16string text = std::move(editor_.text);
   editor_ = Editor();
   store_.SetText(cell.row, cell.col, bstr_t(text));
+  CountWrite(cell.row, cell.col);
   events_.AfterEdit(cell.row, cell.col);
   return true;
 }

@@ -125,10 +125,12 @@ bool GridUser::ToggleCheckBox(LONG row, LONG col) {
   if (!isCheckBox()) return false;
   SelectCell(row, col);
   if (grid.current_ != cell) return false;
+  const GridControl::EditCycle cycle(grid, cell);
   if (grid.events_.BeforeEdit(row, col) || !isCheckBox()) return false;
   if (grid.events_.ValidateEdit(row, col) || !isCheckBox()) return false;
   LONG state = store.Setting(GridSettingCheckState, row, col).lVal == 1 ? 2 : 1;
   store.SetSetting(GridSettingCheckState, {row, col, row, col}, variant_t(state));
+  grid.CountWrite(row, col);
   grid.events_.AfterEdit(row, col);
   return true;
 }
