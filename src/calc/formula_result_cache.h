@@ -1,6 +1,8 @@
 // FormulaResultCache: the results of formulas, kept for one redisplay of the stored cells, so
 // that a formula that many cells refer to is evaluated once per redisplay, and a chain of
 // references costs one step per cell. Why every answer equals the uncached walk's: docs/decisions/.
+// A redisplay of only the cells whose display can have changed keeps the cache of the last one,
+// after forgetting what it keeps of those cells (Forget, ForgetRunningSums).
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -66,6 +68,22 @@ class FormulaResultCache final {
   void Keep(RunningSum& running, RunningSum kept) {
     kept.display = display_;
     running = kept;
+  }
+
+  // Forgets the result kept for the cell of the slot.
+  void Forget(int64_t slot) {
+    if (entryOfSlot_.empty()) return;
+    if (const uint32_t index = entryOfSlot_[static_cast<size_t>(slot)]; index != 0) entries_[index - 1] = Entry{};
+  }
+  // Forgets every running total over an addend for which covers(column, start, end) is true:
+  // the addends it has added are the rows [start, end) of the model column.
+  template <class Covers>
+  void ForgetRunningSums(Covers covers) {
+    std::erase_if(runningSums_, [&](const auto& item) {
+      const LONG column = static_cast<LONG>(item.first >> 32);
+      const LONG start = static_cast<LONG>(item.first & 0xFFFFFFFFu);
+      return covers(column, start, item.second.end);
+    });
   }
 
  private:

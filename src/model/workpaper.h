@@ -81,6 +81,9 @@ class Workpaper {
   LONG GetNumColHeaders() const { return numColHeaders_; }
   // The SZ flag: numbers are shown zero-filled to their decimals only while it is 0.
   LONG ZeroFillSuppressed() const { return szFlag_; }
+  // The slots of the tables by number: the numbers that may name a row or column.
+  LONG RowNumberSlots() const { return static_cast<LONG>(rowsByNumber_.size()); }
+  LONG ColumnNumberSlots() const { return static_cast<LONG>(columnsByNumber_.size()); }
 
   // --- Display (recalculate.cpp) ---
   // Redisplays every stored cell for gridRow -1 (after putting RightCenter on the data area),

@@ -1,0 +1,68 @@
+#include "calc/formula_references.h"
+
+#include <string>
+
+#include "calc/formula_evaluator.h"
+#include "platform/base/ascii.h"
+
+namespace {
+
+// Whether a call of one of the four functions may begin at the position.
+bool CallBeginsAt(std::u16string_view text, size_t at) {
+  const std::u16string_view rest = text.substr(at);
+  return rest.starts_with(u"ROW(") || rest.starts_with(u"COL(") || rest.starts_with(u"CELL(") ||
+         rest.starts_with(u"SUM(");
+}
+
+// One call text, from its name up to and including its ")", as the evaluator reads it.
+void FindInCall(std::u16string_view call, LONG origin, LONG row, LONG col, FormulaReferences::Visitor& visitor) {
+  using Function = FormulaText::Function;
+  Function function = Function::kNone;
+  std::u16string_view argument;
+  if (!FormulaText::ReadCall(call, function, argument)) return;
+  LONG first = 0;
+  LONG second = 0;
+  switch (function) {
+    case Function::kNone:
+      return;
+    case Function::kRow:
+      if (FormulaText::ReadNumberArgument(argument, first)) visitor.Point(first, col);
+      return;
+    case Function::kCol:
+      if (FormulaText::ReadNumberArgument(argument, first)) visitor.Point(row, first);
+      return;
+    case Function::kCell:
+      if (FormulaText::ReadCellArgument(argument, first, second)) visitor.Point(first, second);
+      return;
+    case Function::kSum: {
+      bool acrossColumns = origin != 1;
+      if (origin == 2) {
+        if (argument.empty() || (argument[0] != u'C' && argument[0] != u'R')) return;
+        acrossColumns = argument[0] == u'C';
+        argument.remove_prefix(1);
+      }
+      if (!FormulaText::ReadRange(argument, first, second) || second <= 0) return;
+      const int64_t end = int64_t{first} + second;
+      if (acrossColumns) {
+        visitor.Across(row, first, end);
+      } else {
+        visitor.Down(col, first, end);
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void FormulaReferences::Find(std::u16string_view formula, LONG origin, LONG row, LONG col, Visitor& visitor) {
+  std::u16string text(formula);
+  for (char16_t& c : text) c = AsciiUpper(c);
+  size_t close = text.find(u')');  // the first ")" at or behind the position, npos for none
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (close == std::u16string::npos) return;  // no call behind here ends
+    if (close < at) close = text.find(u')', at);
+    if (close == std::u16string::npos || !CallBeginsAt(text, at)) continue;
+    FindInCall(std::u16string_view(text).substr(at, close - at + 1), origin, row, col, visitor);
+  }
+}
