@@ -346,10 +346,13 @@ void CTabvineCtl::OnGridCellChanged() {
   Fire_OnActivateCell(row - numColHeaders_, col - numRowHeaders_, calcText, numberText);
 }
 
+// While busy the row is not redisplayed: the next redisplay then shows every cell.
 void CTabvineCtl::OnGridAfterCollapse(LONG row, SHORT state) {
   if (!busy_) {
     Recalculate(row);
     HideInvisibleRows();
+  } else {
+    NoteFullRedisplay();
   }
   Fire_OnAfterCollapse(row, state);
 }

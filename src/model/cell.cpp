@@ -215,30 +215,35 @@ void Cell::SetNumber(double value, bool markDirty) {
   number_ = value;
   hasNumber_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 void Cell::SetCalcValue(double value, bool markDirty) {
   calcValue_ = value;
   hasCalcValue_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 void Cell::SetText(const bstr_t& value, bool markDirty) {
   textValue_ = value;
   hasText_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 void Cell::SetEnumValue(const bstr_t& value, bool markDirty) {
   enumValue_ = value;
   hasEnumValue_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 void Cell::SetDate(const bstr_t& value, bool markDirty) {
   MutableExtras().settings.dateValue = value;
   hasDate_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 void Cell::SetCheckValue(const bstr_t& value, bool markDirty) {
@@ -252,6 +257,7 @@ void Cell::SetCheckValue(const bstr_t& value, bool markDirty) {
   }
   hasCheckValue_ = true;
   if (markDirty) dirty_ = true;
+  NoteChanged();
 }
 
 bstr_t Cell::GetDate() const { return hasDate_ && extras_ ? extras_->settings.dateValue : bstr_t(); }
@@ -272,6 +278,7 @@ bool Cell::ClearOverride() {
   if (!HasOverride()) return false;
   hasNumber_ = false;
   dirty_ = true;
+  NoteChanged();
   return true;
 }
 
@@ -293,13 +300,23 @@ void Cell::Clear() {
     SetCheckValue(bstr_t(u"0"), true);
   }
   rawValue_ = bstr_t(u"");
+  NoteChanged();
 }
 
-void Cell::SetType(const bstr_t& text) { type_ = ParseCellType(text); }
+void Cell::SetType(const bstr_t& text) {
+  type_ = ParseCellType(text);
+  NoteChanged();
+}
 
+// What a formula reads is indexed at a redisplay of every cell.
 void Cell::SetFormula(const bstr_t& formula) {
   formula_ = formula;
   formulaOrigin_ = 2;
+  if (owner_) owner_->NoteFullRedisplay();
+}
+
+void Cell::NoteChanged() const {
+  if (owner_) owner_->NoteCellChanged(gridRow_, gridCol_);
 }
 
 void Cell::SetEditMask(const bstr_t& mask) {
@@ -316,6 +333,7 @@ void Cell::SetAlignment(const bstr_t& text) {
   const variant_t row = GridPosition(gridRow_);
   const variant_t col = GridPosition(gridCol_);
   owner_->Grid().PutGridCellProperty(GridSettingAlignment, row, col, row, col, GridPosition(alignment_));
+  NoteChanged();
 }
 
 bstr_t Cell::GetAlignmentName() const { return AlignmentName(alignment_); }
@@ -344,6 +362,7 @@ void Cell::ReadEnumItems(IXMLDOMElement* element) {
     settings.enumItems[id] = label;
   }
   settings.comboList = bstr_t(list);
+  NoteChanged();
 }
 
 const std::map<bstr_t, bstr_t>* Cell::GetEnumItems() const { return extras_ ? &extras_->settings.enumItems : nullptr; }
@@ -360,7 +379,10 @@ void Cell::AddMemberValue(const bstr_t& value) { MutableExtras().settings.member
 
 const std::vector<bstr_t>* Cell::GetMemberValues() const { return extras_ ? &extras_->settings.memberValues : nullptr; }
 
-void Cell::SetFormat(std::unique_ptr<FormatInfo> format) { format_.reset(std::move(format)); }
+void Cell::SetFormat(std::unique_ptr<FormatInfo> format) {
+  format_.reset(std::move(format));
+  NoteChanged();
+}
 
 void Cell::AddHyperlink(const Hyperlink& link) { MutableExtras().settings.hyperlinks.push_back(link); }
 

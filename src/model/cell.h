@@ -3,7 +3,8 @@
 // A cell holds its grid and model positions, its type, one value per kind with a has-value
 // flag each (a getter answers 0.0 or "" while the flag is clear), its formula, its display
 // settings and the dirty flag. It takes its settings from its Row and Column through Init;
-// the loader and the user's operations change it through the setters.
+// the loader and the user's operations change it through the setters, each of which tells its
+// owner that the cell changed.
 //
 // Memory: the store keeps (rows + 10) x (columns + 10) cells by value, many of them empty
 // slots, so the fields read on every display stay inline and the rarely given ones (default
@@ -73,9 +74,15 @@ class Cell final {
   bool HasEnumValue() const { return hasEnumValue_; }
   bool HasDate() const { return hasDate_; }
   bool HasCheckValue() const { return hasCheckValue_; }
-  void SetNull(bool isNull) { isNull_ = isNull; }
+  void SetNull(bool isNull) {
+    isNull_ = isNull;
+    NoteChanged();
+  }
   bool IsNull() const { return isNull_; }
-  void SetDirty(bool dirty) { dirty_ = dirty; }
+  void SetDirty(bool dirty) {
+    dirty_ = dirty;
+    NoteChanged();
+  }
   bool IsDirty() const { return dirty_; }
   bool HasOverride() const { return hasNumber_ && hasCalcValue_; }
   bool ClearOverride();
@@ -88,7 +95,10 @@ class Cell final {
   LONG GetType() const { return type_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool IsReadOnly() const { return readOnly_; }
-  void SetDecimals(LONG decimals) { decimals_ = decimals; }
+  void SetDecimals(LONG decimals) {
+    decimals_ = decimals;
+    NoteChanged();
+  }
   LONG GetDecimals() const { return decimals_; }
   // Also makes the formula the cell's own (origin 2).
   void SetFormula(const bstr_t& formula);
@@ -128,7 +138,10 @@ class Cell final {
   void SetFormat(std::unique_ptr<FormatInfo> format);
   // Holds a format that outlives every cell and never changes, without a copy of its own
   // until GetFormat asks for one.
-  void ShareFormat(const FormatInfo& lasting) { format_.Share(lasting); }
+  void ShareFormat(const FormatInfo& lasting) {
+    format_.Share(lasting);
+    NoteChanged();
+  }
   void AddHyperlink(const Hyperlink& link);
   LONG GetNumLinks() const;
   bool HasLinks() const { return GetNumLinks() > 0; }
@@ -187,6 +200,8 @@ class Cell final {
  private:
   struct Extras;
   Extras& MutableExtras();
+  // Every setter of what the display shows tells the owner, whose next redisplay shows the cell.
+  void NoteChanged() const;
   void StoreDefaultValue();
 
   Workpaper* owner_ = nullptr;

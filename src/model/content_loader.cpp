@@ -223,6 +223,7 @@ HRESULT Workpaper::LoadContent(BSTR* sXML) {
 
 // The cells go before the rows and columns they were built from.
 void Workpaper::ClearModel() {
+  NoteFullRedisplay();
   numRows_ = 0;
   numColumns_ = 0;
   cells_.Clear();

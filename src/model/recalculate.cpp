@@ -1,11 +1,41 @@
-// The redisplay of the stored cells, which evaluates every formula shown afresh.
+// The redisplay of the stored cells, which shows every formula's result as evaluating it afresh
+// would.
+//
+// A redisplay of every cell keeps what the next needs to show only what can have changed
+// (redisplay_memory.h). That one then shows the cells noted as changed since, the cells the
+// grid's edit cycles wrote into, every cell that reads one of those (through the index, and on
+// through their readers), and the cells whose formula is still in lower case, all in store
+// order as the full road meets them. Every other cell shows what it showed, because nothing
+// its display reads has changed: its values and settings (each setter notes its cell), the
+// cells its formula reads (their readers are found), its parent row's total cell (likewise),
+// the grid's cell (no write the grid counts has happened) and the rest of the workpaper (the
+// structure, the formula texts, the counts, the zero-fill flag, the locale: a change of any of
+// them makes the next redisplay a full one).
+//
+// Upper-casing a formula is the one change a display makes. The full road upper-cases a
+// lower-case formula when it meets its cell, so the cells before it read it in lower case and
+// the cells after it in upper case; the road of changes shows it at the same place, and shows
+// the readers behind it in that same redisplay. Its readers before it read it in lower case
+// now as they did last time, and are shown at the next redisplay, for which the cell is noted.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <queue>
+#include <unordered_set>
+
 #include "calc/formula_result_cache.h"
+#include "hosted/grid/grid_control.h"
 #include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
+#include "model/column.h"
 #include "model/key_constants.h"
 #include "model/number_text_cache.h"
+#include "model/redisplay_memory.h"
+#include "model/row.h"
 #include "model/workpaper.h"
+#include "platform/base/ascii.h"
 #include "platform/com/fast_paths.h"
+#include "platform/com/number_text.h"
 
 namespace {
 
@@ -13,36 +43,236 @@ constexpr LONG kAllRows = -1;
 
 variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
 
+bool HasLowerCase(const Cell& cell) {
+  const std::u16string_view formula = cell.GetFormula().view();
+  return std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>);
+}
+
+// What the redisplay of the data area shows of a stored cell's alignment: the cells write
+// theirs only when it is not RightCenter, so the data area starts so.
+void PutDataAreaAlignment(IGridControl& grid, LONG top, LONG left, LONG bottom, LONG right) {
+  const variant_t alignment = GridLong(kAlignRightCenter);
+  grid.PutGridCellProperty(GridSettingAlignmentB, GridLong(top), GridLong(left), GridLong(bottom), GridLong(right),
+                           alignment);
+  grid.PutGridCellProperty(GridSettingAlignment, GridLong(top), GridLong(left), GridLong(bottom), GridLong(right),
+                           alignment);
+}
+
+// The grid's own object, whose count of writes tells whether its cells still show what the last
+// redisplay wrote; null for another grid, which the road of changes then never trusts.
+ComPtr<GridControl> OwnGrid(IGridControl& grid) { return GridControl::FromUnknown(&grid); }
+
 }  // namespace
+
+void Workpaper::SetIncrementalRedisplay(bool on) {
+  incrementalRedisplay_ = on;
+  if (!on) redisplay_.reset();
+}
+
+void Workpaper::NoteFullRedisplay() { redisplay_.reset(); }
+
+void Workpaper::NoteChangedSlot(LONG gridRow, LONG gridCol) {
+  if (!cells_.Contains(gridRow, gridCol)) return;  // no display reaches it
+  if (redisplay_->changed.size() >= RedisplayMemory::kMaxChanged) {
+    redisplay_.reset();
+    return;
+  }
+  redisplay_->changed.push_back(cells_.Index(gridRow, gridCol));
+}
 
 void Workpaper::Recalculate(LONG gridRow) {
   IGridControl& grid = Grid();
-  if (gridRow == kAllRows) {
-    // Cells write their alignment only when it is not RightCenter, so the data area starts so.
-    const variant_t top = GridLong(numColHeaders_);
-    const variant_t left = GridLong(numRowHeaders_);
-    const variant_t bottom = GridLong(grid.GetGridRowCount() - 1);
-    const variant_t right = GridLong(grid.GetGridColumnCount() - 1);
-    const variant_t alignment = GridLong(kAlignRightCenter);
-    grid.PutGridCellProperty(GridSettingAlignmentB, top, left, bottom, right, alignment);
-    grid.PutGridCellProperty(GridSettingAlignment, top, left, bottom, right, alignment);
-  }
-
-  // Results and number texts are shared within this redisplay only: the next one evaluates and
-  // writes everything again. With the fast paths off nothing is shared.
-  FormulaResultCache<Cell> cache(*this);
-  auto display = [&](Cell& cell, NumberTextCache& texts) {
-    cell.Display(grid, kFastPaths ? &cache : nullptr, kFastPaths ? &texts : nullptr);
-  };
-  if (gridRow == kAllRows) {
-    NumberTextCache texts(static_cast<size_t>(cells_.SlotCount()));
-    for (Cell& cell : cells_) display(cell, texts);
+  const ComPtr<GridControl> own = OwnGrid(grid);
+  const GridControl::DisplayScope ownWrites(own.get());
+  if (gridRow != kAllRows) {
+    RedisplayRow(grid, gridRow);
     return;
   }
-  if (!cells_.Contains(gridRow, 0)) return;
-  NumberTextCache texts(static_cast<size_t>(cells_.Stride()));
-  for (LONG col = 0; col < cells_.Stride(); ++col) {
-    const CellStore::iterator it = cells_.find(gridRow, col);
-    if (it != cells_.end()) display(*it, texts);
+  const std::vector<std::pair<LONG, LONG>> edited = own ? own->TakeEditedCells() : std::vector<std::pair<LONG, LONG>>{};
+  if (MayRedisplayChangesOnly(own.get())) {
+    try {
+      RedisplayChanges(grid, edited);
+    } catch (...) {
+      redisplay_.reset();  // what the grid shows is known no more
+      throw;
+    }
+  } else {
+    FullRedisplay(grid);
   }
+  if (!redisplay_) return;
+  RedisplayMemory& memory = *redisplay_;
+  memory.gridWrites = own->OutsideWrites();
+  memory.gridRows = grid.GetGridRowCount();
+  memory.gridColumns = grid.GetGridColumnCount();
+}
+
+// Results and number texts are shared within the row's redisplay only. A formula that the row's
+// display upper-cases is noted, so that what reads it is shown at the next redisplay.
+void Workpaper::RedisplayRow(IGridControl& grid, LONG gridRow) {
+  if (!cells_.Contains(gridRow, 0)) return;
+  FormulaResultCache<Cell> cache(*this);
+  NumberTextCache texts(static_cast<size_t>(cells_.Stride()));
+  try {
+    for (LONG col = 0; col < cells_.Stride(); ++col) {
+      const CellStore::iterator it = cells_.find(gridRow, col);
+      if (it == cells_.end()) continue;
+      const bool lowerCase = redisplay_ && HasLowerCase(*it);
+      it->Display(grid, kFastPaths ? &cache : nullptr, kFastPaths ? &texts : nullptr);
+      if (lowerCase && !HasLowerCase(*it)) NoteCellChanged(gridRow, col);
+    }
+  } catch (...) {
+    redisplay_.reset();
+    throw;
+  }
+}
+
+// With the fast paths off nothing is shared, and nothing is kept for the next redisplay.
+void Workpaper::FullRedisplay(IGridControl& grid) {
+  redisplay_.reset();
+  PutDataAreaAlignment(grid, numColHeaders_, numRowHeaders_, grid.GetGridRowCount() - 1, grid.GetGridColumnCount() - 1);
+  const bool keep = kFastPaths && incrementalRedisplay_ && OwnGrid(grid);
+  auto memory = keep ? std::make_unique<RedisplayMemory>(*this) : nullptr;
+  FormulaResultCache<Cell> cache(*this);
+  FormulaResultCache<Cell>& results = memory ? memory->results : cache;
+  NumberTextCache texts(static_cast<size_t>(cells_.SlotCount()));
+  if (!memory) {
+    for (Cell& cell : cells_) cell.Display(grid, kFastPaths ? &results : nullptr, kFastPaths ? &texts : nullptr);
+    return;
+  }
+  // A formula upper-cased here was read in lower case by the cells before it: the next
+  // redisplay shows them again.
+  for (Cell& cell : cells_) {
+    const bool lowerCase = HasLowerCase(cell);
+    cell.Display(grid, &results, &texts);
+    if (lowerCase && !HasLowerCase(cell)) {
+      memory->changed.push_back(cells_.Index(cell.GetGridRow(), cell.GetGridCol()));
+    }
+  }
+
+  memory->readers.Build(*this);
+  memory->rowNumberOfGridRow.assign(static_cast<size_t>(cells_.RowCapacity()), -1);
+  memory->columnNumberOfGridCol.assign(static_cast<size_t>(cells_.Stride()), -1);
+  for (const std::unique_ptr<Row>& row : rowsByNumber_) {
+    if (row && cells_.Contains(row->GetGridRow(), 0)) {
+      memory->rowNumberOfGridRow[static_cast<size_t>(row->GetGridRow())] = row->GetNumber();
+    }
+  }
+  for (const std::unique_ptr<Column>& column : columnsByNumber_) {
+    if (column && cells_.Contains(0, column->GetGridCol())) {
+      memory->columnNumberOfGridCol[static_cast<size_t>(column->GetGridCol())] = column->GetNumber();
+    }
+  }
+  for (const Cell& cell : cells_) {
+    if (HasLowerCase(cell)) memory->lowerCase.push_back(cells_.Index(cell.GetGridRow(), cell.GetGridCol()));
+  }
+  memory->numRows = numRows_;
+  memory->numColumns = numColumns_;
+  memory->zeroFill = szFlag_;
+  const NumberLocale& locale = CurrentNumberLocale();
+  memory->decimal = locale.decimal;
+  memory->thousands = locale.thousands;
+  memory->currency = std::u16string(locale.currency);
+  redisplay_ = std::move(memory);
+}
+
+bool Workpaper::MayRedisplayChangesOnly(const GridControl* own) const {
+  if (!redisplay_ || !own || !kFastPaths || !incrementalRedisplay_) return false;
+  const RedisplayMemory& memory = *redisplay_;
+  const NumberLocale& locale = CurrentNumberLocale();
+  IGridControl& grid = Grid();
+  return own->OutsideWrites() == memory.gridWrites && numRows_ == memory.numRows && numColumns_ == memory.numColumns &&
+         szFlag_ == memory.zeroFill && locale.decimal == memory.decimal && locale.thousands == memory.thousands &&
+         locale.currency == memory.currency && grid.GetGridRowCount() == memory.gridRows &&
+         grid.GetGridColumnCount() == memory.gridColumns;
+}
+
+void Workpaper::RedisplayChanges(IGridControl& grid, const std::vector<std::pair<LONG, LONG>>& edited) {
+  RedisplayMemory& memory = *redisplay_;
+  std::vector<int64_t> seeds = std::move(memory.changed);
+  memory.changed.clear();
+  for (const auto& [row, col] : edited) {
+    if (cells_.Contains(row, col)) seeds.push_back(cells_.Index(row, col));
+  }
+
+  // Every slot to show once, smallest first; `marked` holds each slot ever queued.
+  std::unordered_set<int64_t> marked;
+  std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> toShow;
+  std::vector<int64_t> reached;  // marked by the latest closure, to be forgotten by the results
+  std::vector<int64_t> pending;
+  const LONG stride = cells_.Stride();
+  const auto mark = [&](int64_t slot) {
+    if (!marked.insert(slot).second) return;
+    pending.push_back(slot);
+    reached.push_back(slot);
+  };
+  // Marks, transitively, every reader of the pending slots.
+  const auto markReaders = [&] {
+    while (!pending.empty()) {
+      const int64_t slot = pending.back();
+      pending.pop_back();
+      const LONG row = memory.rowNumberOfGridRow[static_cast<size_t>(slot / stride)];
+      const LONG col = memory.columnNumberOfGridCol[static_cast<size_t>(slot % stride)];
+      if (row >= 0 && col >= 0) memory.readers.ForEachReader(row, col, [&](uint32_t reader) { mark(reader); });
+    }
+  };
+  // What the results keep of the reached cells is forgotten, with every running total over one.
+  const auto forgetReached = [&](int64_t from) {
+    std::map<LONG, std::vector<LONG>> rowsOfColumn;
+    for (int64_t slot : reached) {
+      memory.results.Forget(slot);
+      const LONG row = memory.rowNumberOfGridRow[static_cast<size_t>(slot / stride)];
+      const LONG col = memory.columnNumberOfGridCol[static_cast<size_t>(slot % stride)];
+      if (row >= 0 && col >= 0) rowsOfColumn[col].push_back(row);
+      if (slot > from) toShow.push(slot);
+    }
+    reached.clear();
+    for (auto& [col, rows] : rowsOfColumn) std::sort(rows.begin(), rows.end());
+    memory.results.ForgetRunningSums([&](LONG col, LONG start, LONG end) {
+      const auto found = rowsOfColumn.find(col);
+      if (found == rowsOfColumn.end()) return false;
+      const auto row = std::lower_bound(found->second.begin(), found->second.end(), start);
+      return row != found->second.end() && *row < end;
+    });
+  };
+
+  memory.readers.StartSession();
+  for (int64_t slot : seeds) mark(slot);
+  markReaders();
+  forgetReached(-1);
+  for (int64_t slot : memory.lowerCase) {
+    if (marked.insert(slot).second) toShow.push(slot);
+  }
+
+  const LONG top = numColHeaders_;
+  const LONG left = numRowHeaders_;
+  const LONG bottom = grid.GetGridRowCount() - 1;
+  const LONG right = grid.GetGridColumnCount() - 1;
+  NumberTextCache texts(toShow.size());
+  std::vector<int64_t> stillLowerCase;
+  while (!toShow.empty()) {
+    const int64_t slot = toShow.top();
+    toShow.pop();
+    const LONG gridRow = static_cast<LONG>(slot / stride);
+    const LONG gridCol = static_cast<LONG>(slot % stride);
+    const CellStore::iterator it = cells_.find(gridRow, gridCol);
+    if (it == cells_.end()) continue;
+    Cell& cell = *it;
+    // The full road's alignment over the data area, for this cell.
+    if (cell.GetAlignment() == kAlignRightCenter && gridRow >= top && gridRow <= bottom && gridCol >= left &&
+        gridCol <= right) {
+      PutDataAreaAlignment(grid, gridRow, gridCol, gridRow, gridCol);
+    }
+    const bool lowerCase = HasLowerCase(cell);
+    cell.Display(grid, &memory.results, &texts);
+    if (!lowerCase) continue;
+    if (HasLowerCase(cell)) {
+      stillLowerCase.push_back(slot);
+      continue;
+    }
+    memory.changed.push_back(slot);
+    pending.push_back(slot);
+    markReaders();
+    forgetReached(slot);
+  }
+  memory.lowerCase = std::move(stillLowerCase);
 }

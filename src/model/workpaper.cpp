@@ -4,6 +4,7 @@
 #include "model/column.h"
 #include "model/format_info.h"
 #include "model/load_failure.h"
+#include "model/redisplay_memory.h"
 #include "model/row.h"
 #include "platform/com/com_error.h"
 
@@ -118,12 +119,25 @@ CellStore::iterator Workpaper::InsertCellAt(LONG gridRow, LONG gridCol, Row* row
   if (gridRow >= gridRows || gridCol >= gridCols || !cells_.Contains(gridRow, gridCol)) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"));
   }
-  return cells_.emplace(gridRow, gridCol, this, row, column);
+  const CellStore::iterator it = cells_.emplace(gridRow, gridCol, this, row, column);
+  NoteInserted(*it);
+  return it;
+}
+
+// The readers of a new cell's formula are not indexed yet.
+void Workpaper::NoteInserted(const Cell& cell) {
+  if (!redisplay_) return;
+  if (cell.GetFormula().empty()) {
+    NoteCellChanged(cell.GetGridRow(), cell.GetGridCol());
+  } else {
+    NoteFullRedisplay();
+  }
 }
 
 CellStore::iterator Workpaper::InsertDefaultCell(Row* row, Column* column) {
   if (!row || !column || !cells_.Contains(row->GetGridRow(), column->GetGridCol())) return cells_.end();
   Cell& slot = cells_.SlotFor(*row, *column);
   slot.Reset(row, column, this);
+  NoteInserted(slot);
   return cells_.find(slot.GetGridRow(), slot.GetGridCol());
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "hosted/grid/grid_interface.h"
@@ -15,6 +16,7 @@
 
 class Row;
 class Column;
+class GridControl;
 class FormatInfo;
 struct AutoSelectTexts;
 
@@ -87,8 +89,22 @@ class Workpaper {
 
   // --- Display (recalculate.cpp) ---
   // Redisplays every stored cell for gridRow -1 (after putting RightCenter on the data area),
-  // else the stored cells of that grid row; raises the grid's ComError.
+  // else the stored cells of that grid row; raises the grid's ComError. After the first, a
+  // redisplay of every cell shows only the cells whose display can have changed since the last
+  // one, with what it showed then kept, when nothing it cannot follow has happened since; the
+  // grid then shows what a display of every cell would show.
   void Recalculate(LONG gridRow);
+  // Every change of what a stored cell holds that its display can show reports the cell's grid
+  // position here, so that the next redisplay shows it and every cell that reads it.
+  void NoteCellChanged(LONG gridRow, LONG gridCol) {
+    if (redisplay_) NoteChangedSlot(gridRow, gridCol);
+  }
+  // A change that the next redisplay cannot follow cell by cell (a formula's text, the model's
+  // structure): it shows every cell.
+  void NoteFullRedisplay();
+  // Whether a redisplay of every cell may show only what changed: on while the fast paths are.
+  // Off, every redisplay shows every cell, the road the other is checked against.
+  void SetIncrementalRedisplay(bool on);
 
   // --- Load state that the row and column readers raise (never lowered by a load) ---
   LONG HeaderLineCount() const { return headerLineCount_; }
@@ -170,4 +186,18 @@ class Workpaper {
   LONG enableAutoSize_ = 1;
   // Created with the control; each load puts the document it parsed in its place.
   ComPtr<IXMLDOMDocument> contentDocument_;
+
+ private:
+  struct RedisplayMemory;
+  void NoteChangedSlot(LONG gridRow, LONG gridCol);
+  void NoteInserted(const Cell& cell);
+  void RedisplayRow(IGridControl& grid, LONG gridRow);
+  void FullRedisplay(IGridControl& grid);
+  bool MayRedisplayChangesOnly(const GridControl* own) const;
+  void RedisplayChanges(IGridControl& grid, const std::vector<std::pair<LONG, LONG>>& edited);
+
+  bool incrementalRedisplay_ = true;  // and the fast paths on
+  // What the last redisplay of every cell left to the next one; null when the next must show
+  // every cell.
+  std::unique_ptr<RedisplayMemory> redisplay_;
 };
