@@ -180,14 +180,7 @@ HRESULT Workpaper::LoadContent(BSTR* sXML) {
     contentDocument_ = LoadXML(text);
     WriteDebugCopy(text);
     ClearModel();
-
-    const ComPtr<IXMLDOMElement> g = FindContentRoot(contentDocument_.get());
-    LoadObjectDefinitions(g.get());
-    LoadGridAttributes(g.get());
-    const AutoSelectTexts autoSelect = LoadAutoSelect(g.get());
-    LoadColumns(g.get());
-    LoadRows(g.get());
-    LoadCells(g.get());
+    const AutoSelectTexts autoSelect = ReadContentDocument();
 
     if (HasOutline()) {
       for (SHORT level = kDeepestOutlineLevel; level >= 0; --level) grid.GridOutline(level);
@@ -219,6 +212,24 @@ HRESULT Workpaper::LoadContent(BSTR* sXML) {
     busy_ = 0;
     return E_FAIL;
   }
+}
+
+// Nothing reads the content document once its cells are in: it is released here, on every
+// exit, so that the parsed tree is gone before the redisplay fills the grid with texts. The
+// tree is the largest thing a load holds, several times the size of the text it came from.
+AutoSelectTexts Workpaper::ReadContentDocument() {
+  struct Release {
+    ComPtr<IXMLDOMDocument>& document;
+    ~Release() { document = nullptr; }
+  } release{contentDocument_};
+  const ComPtr<IXMLDOMElement> g = FindContentRoot(contentDocument_.get());
+  LoadObjectDefinitions(g.get());
+  LoadGridAttributes(g.get());
+  AutoSelectTexts autoSelect = LoadAutoSelect(g.get());
+  LoadColumns(g.get());
+  LoadRows(g.get());
+  LoadCells(g.get());
+  return autoSelect;
 }
 
 // The cells go before the rows and columns they were built from.

@@ -135,6 +135,8 @@ class Workpaper {
  protected:
   // --- Steps of a load; each raises ComError or LoadFailure and undoes nothing ---
   void ClearModel();
+  // Reads G and everything below it, then releases the content document, also on a failure.
+  AutoSelectTexts ReadContentDocument();
   // InsertCellByFlexLoc with the Row and Column that stand at the position (either may be null).
   CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column);
   void LoadObjectDefinitions(IXMLDOMElement* g);
@@ -184,7 +186,8 @@ class Workpaper {
   LONG readOnly_ = 0;
   LONG printOrientation_ = 0;
   LONG enableAutoSize_ = 1;
-  // Created with the control; each load puts the document it parsed in its place.
+  // Created with the control; each load puts the document it parsed in its place and lets it
+  // go once it has read it.
   ComPtr<IXMLDOMDocument> contentDocument_;
 
  private:
