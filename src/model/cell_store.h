@@ -1,14 +1,24 @@
-// CellStore: every Cell of the loaded workpaper, by value, one slot per grid position of a
-// rectangle of (rows + 10) x (columns + 10), plus an end sentinel behind the last slot.
+// CellStore: every Cell of the loaded workpaper, by value, at the grid positions of a rectangle
+// of (rows + 10) x (columns + 10), plus an end sentinel behind the last slot.
 //
-// Besides the slots the store keeps one bit per slot, set once a Cell stands in the slot
+// The rectangle is the store's logical bounds: what it can hold, its slot numbers (Index) and
+// its order. Only the model's own columns, grid columns 0 to columns, have slots in the array;
+// the ten columns of margin beyond them are kept in a map by slot number, as cells stand there
+// only when the host has made the grid larger and put one there, and ten slots a row would
+// otherwise double the array of a narrow sheet.
+//
+// Besides the array the store keeps one bit per array slot, set once a Cell stands in the slot
 // (insert, emplace and SlotFor set it; nothing clears it before the array goes). A slot behind
-// a clear bit is raw memory and never read: the array is not built up front. A slot is empty while its bit is clear or
-// its Cell has the empty-slot flag. Cells are never removed one by one; the array lives until Clear, the next Allocate
-// or destruction. Iteration runs in slot order: by grid row, then by grid column. It skips whole words of clear bits
-// and tests only the slots behind set bits, so walking a sparse store does not touch every empty slot.
+// a clear bit is raw memory and never read: the array is not built up front. A position is empty
+// while its slot's bit is clear or it is not in the map, or its Cell has the empty-slot flag.
+// Cells are never removed one by one; they live until Clear, the next Allocate or destruction.
+// A stored cell always stands at its own grid position. Iteration runs in slot order: by grid
+// row, then by grid column, the margin's cells in their places among the others. It skips whole
+// words of clear bits and tests only the slots behind set bits, so walking a sparse store does
+// not touch every empty slot.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,13 +42,13 @@ class CellStore final {
 
    private:
     friend class CellStore;
-    struct Exact {};
-    // Stands on the slot when it is stored, the end slot or null; else on the next stored.
-    iterator(Cell* slot, const CellStore* store);
-    // Stands on that very slot: one known to be stored, or the end slot.
-    iterator(Cell* slot, const CellStore* store, Exact) : current_(slot), store_(store) {}
+    // Stands on that very cell: a stored one, or the end slot. A cell of the margin comes with
+    // its slot number, as the cell may be emptied through the iterator.
+    iterator(Cell* cell, const CellStore* store, int64_t marginIndex = -1)
+        : current_(cell), store_(store), marginIndex_(marginIndex) {}
     Cell* current_ = nullptr;
     const CellStore* store_ = nullptr;
+    int64_t marginIndex_ = -1;
   };
 
   CellStore() = default;
@@ -52,14 +62,15 @@ class CellStore final {
   void Clear();
 
   iterator begin() const;
-  iterator end() const { return iterator(endSlot_, this, iterator::Exact{}); }
+  iterator end() const { return iterator(endSlot_, this); }
   // The stored cell at the key's grid position (nothing else of the key counts), or end.
   iterator find(const Cell& key) const { return find(key.GetGridRow(), key.GetGridCol()); }
   // Inline: the display looks up every cell that a formula names.
   iterator find(LONG gridRow, LONG gridCol) const {
     if (!Contains(gridRow, gridCol)) return end();
-    const int64_t index = Index(gridRow, gridCol);
-    return IsStored(index) ? iterator(cells_.get() + index, this, iterator::Exact{}) : end();
+    if (gridCol >= arrayWidth_) return FindInMargin(Index(gridRow, gridCol));
+    const int64_t slot = ArrayIndex(gridRow, gridCol);
+    return IsStored(slot) ? iterator(Slots() + slot, this) : end();
   }
   // Assigns the cell over the slot of its grid position, which must lie inside the store.
   iterator insert(const Cell& cell);
@@ -85,18 +96,27 @@ class CellStore final {
 
  private:
   static constexpr int kBitsPerWord = 64;
-  // The slot's Cell, a default one built there when it had none.
-  Cell& MarkedSlot(int64_t index);
-  bool IsMarked(int64_t index) const {
-    return (mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] >> (index % kBitsPerWord)) & 1;
+  // The slot of an array position: the row's grid columns 0 to arrayWidth_ - 1 lie side by side.
+  int64_t ArrayIndex(LONG gridRow, LONG gridCol) const { return int64_t{gridRow} * arrayWidth_ + gridCol; }
+  // The position's Cell, a default one built there when it had none.
+  Cell& MarkedSlot(LONG gridRow, LONG gridCol);
+  bool IsMarked(int64_t slot) const {
+    return (mayHoldCell_[static_cast<size_t>(slot / kBitsPerWord)] >> (slot % kBitsPerWord)) & 1;
   }
-  void Mark(int64_t index) {
-    mayHoldCell_[static_cast<size_t>(index / kBitsPerWord)] |= uint64_t{1} << (index % kBitsPerWord);
+  void Mark(int64_t slot) {
+    mayHoldCell_[static_cast<size_t>(slot / kBitsPerWord)] |= uint64_t{1} << (slot % kBitsPerWord);
   }
-  bool IsStored(int64_t index) const { return IsMarked(index) && !cells_.get()[index].IsEmptySlot(); }
+  bool IsStored(int64_t slot) const { return IsMarked(slot) && !cells_.get()[slot].IsEmptySlot(); }
   Cell* Slots() const { return cells_.get(); }
-  // The first stored slot at or after index, or the end slot.
-  Cell* NextStored(int64_t index) const;
+  iterator FindInMargin(int64_t index) const;
+  // The first stored cell of the array at or after that slot, or the end slot.
+  Cell* NextStored(int64_t slot) const;
+  // The first stored cell of the margin at or after that slot number, or end.
+  iterator NextInMargin(int64_t index) const;
+  // The first stored cell at the slot number or after it in slot order, or end.
+  iterator FirstFrom(int64_t index) const;
+  // What follows the position the iterator stands on, stored or not (any longer).
+  iterator After(const iterator& it) const;
 
   // Raw memory for the slots and the end sentinel; Clear destroys the Cells standing there.
   struct ReleaseSlots {
@@ -108,5 +128,7 @@ class CellStore final {
   LONG rowCapacity_ = 0;
   LONG stride_ = 0;
   LONG slotCount_ = 0;
+  LONG arrayWidth_ = 0;  // the grid columns that have array slots: the model's and the header
   std::vector<uint64_t> mayHoldCell_;
+  std::map<int64_t, Cell> margin_;  // by slot number
 };

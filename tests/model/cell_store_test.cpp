@@ -66,6 +66,31 @@ TEST(CellStore, IteratesBySlotOrderWhateverTheInsertionOrder) {
   EXPECT_EQ(it->GetGridRow(), 2);
 }
 
+TEST(CellStore, CellsInTheColumnsPastTheModelTakeTheirPlacesInTheWalk) {
+  // Three rows and two columns: grid columns 3 to 11 lie beyond the model's.
+  CellStore store;
+  store.Allocate(3, 2);
+  for (const Position& p : {Position{1, 11}, {2, 0}, {1, 3}, {1, 2}, {12, 11}, {0, 5}}) Store(store, p.first, p.second);
+  EXPECT_EQ(Walk(store), (std::vector<Position>{{0, 5}, {1, 2}, {1, 3}, {1, 11}, {2, 0}, {12, 11}}));
+  EXPECT_TRUE(store.find(1, 4) == store.end());
+  ASSERT_TRUE(store.find(1, 3) != store.end());
+  EXPECT_EQ(store.SlotOf(*store.find(1, 3)), store.Index(1, 3));
+
+  // Emptied through the iterator, a cell of either kind leaves the walk going on behind it.
+  std::vector<Position> afterEmptied;
+  for (CellStore::iterator it = store.begin(); it != store.end(); ++it) {
+    if (it->GetGridCol() == 3 || it->GetGridCol() == 0) {
+      *it = Cell();
+    } else {
+      afterEmptied.emplace_back(it->GetGridRow(), it->GetGridCol());
+    }
+  }
+  EXPECT_EQ(afterEmptied, (std::vector<Position>{{0, 5}, {1, 2}, {1, 11}, {12, 11}}));
+  EXPECT_EQ(Walk(store), afterEmptied);
+  Store(store, 1, 3);
+  EXPECT_EQ(Walk(store).size(), 5u);
+}
+
 TEST(CellStore, SkippingEmptySlotsMeetsExactlyTheStoredCells) {
   // Cells scattered over many words of occupancy bits, some slots emptied again by
   // assignment, compared with a test of every slot.
