@@ -2,7 +2,10 @@
 // them back.
 #include <chrono>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
 
 #include "platform/com/com_error.h"
 #include "support/grid_test_fixture.h"
@@ -288,6 +291,47 @@ TEST_F(GridCellsTest, ARectangleReachesColumnsAddedAfterItsRowsWereWritten) {
   }
   EXPECT_EQ(Text(1, 1), u"a");
   EXPECT_EQ(Text(3, 4), u"z");
+}
+
+// Cells that have put the same settings share them; a later put over some of them changes those
+// alone, whichever cells had them before. Random puts over random rectangles, some giving rows
+// their cells, against a record of every cell's settings.
+TEST_F(GridCellsTest, SharedSettingsChangeOnlyInTheCellsPutTo) {
+  constexpr LONG kRows = 9, kCols = 5;
+  Shape(kRows, kCols);
+  const LONG settings[] = {GridSettingBackColor, GridSettingCheckState, GridSettingFontName, GridSettingBold};
+  const auto read = [&](LONG setting, LONG row, LONG col) {
+    return Grid().GetGridCellProperty(setting, I4(row), I4(col)).ToBstr().str();
+  };
+  std::map<std::tuple<LONG, LONG, LONG>, std::u16string> expected;
+  for (LONG setting : settings)
+    for (LONG row = 0; row < kRows; ++row)
+      for (LONG col = 0; col < kCols; ++col) expected[{setting, row, col}] = read(setting, row, col);
+
+  std::mt19937 random(11);
+  const auto pick = [&](LONG below) { return static_cast<LONG>(random() % static_cast<unsigned>(below)); };
+  for (int step = 0; step < 300; ++step) {
+    const LONG row1 = pick(kRows), col1 = pick(kCols);
+    const LONG row2 = row1 + pick(kRows - row1), col2 = col1 + pick(kCols - col1);
+    if (step % 7 == 0) {
+      Grid().PutGridCellText(pick(kRows), pick(kCols), bstr_t(u"t"));
+      continue;
+    }
+    const LONG setting = settings[pick(4)];
+    const int choice = pick(3);
+    variant_t value = setting == GridSettingFontName ? variant_t(choice == 0   ? u"A"
+                                                                 : choice == 1 ? u"B"
+                                                                               : u"C")
+                      : setting == GridSettingBold   ? variant_t(choice == 1)
+                                                     : I4(choice * 100);
+    Grid().PutGridCellProperty(setting, I4(row1), I4(col1), I4(row2), I4(col2), value);
+    for (LONG row = row1; row <= row2; ++row)
+      for (LONG col = col1; col <= col2; ++col) expected[{setting, row, col}] = read(setting, row1, col1);
+    for (const auto& [at, text] : expected) {
+      const auto [s, row, col] = at;
+      ASSERT_EQ(read(s, row, col), text) << "step " << step << ": setting " << s << " at " << row << ", " << col;
+    }
+  }
 }
 
 // Settings over several rows reach rows that get their cells only later, in the order they

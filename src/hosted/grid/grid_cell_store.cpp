@@ -1,6 +1,8 @@
 #include "hosted/grid/grid_cell_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 
 #include "platform/com/com_error.h"
 
@@ -50,7 +52,7 @@ bstr_t TextValue(const VARIANT& value) {
 }
 
 // Puts the setting that `from` holds into `to`, as a write of that value would.
-void CopySetting(const GridSettingLayout& layout, const GridCell& from, GridCell& to) {
+void CopySetting(const GridSettingLayout& layout, const GridCellStyle& from, GridCellStyle& to) {
   to.present |= PresenceBit(layout.setting);
   switch (layout.kind) {
     case GridSettingKind::FontName:
@@ -73,7 +75,59 @@ void CopySetting(const GridSettingLayout& layout, const GridCell& from, GridCell
   }
 }
 
+// One setting put over many cells: the cells' styles after it, by their styles before it. A
+// range's cells mostly share their style, so the last change is kept and used again.
+class Restyling {
+ public:
+  Restyling(GridStyleTable& styles, const GridSettingLayout& layout, const GridCellStyle& value)
+      : styles_(styles), layout_(layout), value_(value) {}
+  uint32_t From(uint32_t before) {
+    if (before != before_) {
+      GridCellStyle style = styles_[before];
+      CopySetting(layout_, value_, style);
+      before_ = before;
+      after_ = styles_.NumberOf(style);
+    }
+    return after_;
+  }
+
+ private:
+  GridStyleTable& styles_;
+  const GridSettingLayout& layout_;
+  const GridCellStyle& value_;
+  uint32_t before_ = UINT32_MAX;  // no style has this number
+  uint32_t after_ = 0;
+};
+
 }  // namespace
+
+bool GridCellStyle::operator==(const GridCellStyle& other) const {
+  return fontName.view() == other.fontName.view() && fontName.is_null() == other.fontName.is_null() &&
+         std::equal(std::begin(longs), std::end(longs), std::begin(other.longs)) &&
+         std::bit_cast<uint32_t>(fontSize) == std::bit_cast<uint32_t>(other.fontSize) && present == other.present &&
+         flags == other.flags;
+}
+
+size_t GridStyleTable::Hash::operator()(const GridCellStyle& style) const {
+  size_t hash = std::hash<std::u16string_view>()(style.fontName.view());
+  const auto mix = [&hash](uint64_t part) { hash = (hash ^ part) * 0x9E3779B97F4A7C15u; };
+  for (LONG value : style.longs) mix(static_cast<uint32_t>(value));
+  mix(std::bit_cast<uint32_t>(style.fontSize));
+  mix(uint64_t{style.present} << 8 | style.flags);
+  return hash;
+}
+
+uint32_t GridStyleTable::NumberOf(const GridCellStyle& style) {
+  const auto [found, added] = numbers_.try_emplace(style, static_cast<uint32_t>(styles_.size()));
+  if (added) styles_.push_back(style);
+  return found->second;
+}
+
+void GridStyleTable::Clear() {
+  styles_.assign(1, GridCellStyle());
+  numbers_.clear();
+  numbers_.emplace(styles_.front(), 0);
+}
 
 GridCellStore::GridCellStore() : rows_(2), columns_(2) {}
 
@@ -125,13 +179,16 @@ const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
 }
 
 // The new cells take the range settings over them in the order they were put.
-void GridCellStore::GiveAllColumns(LONG row, std::vector<GridCell>& cells) const {
+void GridCellStore::GiveAllColumns(LONG row, std::vector<GridCell>& cells) {
   const LONG firstNew = static_cast<LONG>(cells.size());
   cells.resize(columns_.size());
   for (const GridRangeSetting& kept : rangeSettings_) {
     if (row < kept.range.row1 || row > kept.range.row2) continue;
-    for (LONG col = std::max(kept.range.col1, firstNew); col <= kept.range.col2; ++col)
-      CopySetting(*kept.layout, kept.value, cells[static_cast<size_t>(col)]);
+    Restyling restyling(styles_, *kept.layout, kept.value);
+    for (LONG col = std::max(kept.range.col1, firstNew); col <= kept.range.col2; ++col) {
+      uint32_t& style = cells[static_cast<size_t>(col)].style;
+      style = restyling.From(style);
+    }
   }
 }
 
@@ -167,9 +224,12 @@ LONG GridCellStore::FallbackLong(LONG setting, LONG row, LONG col) const {
   }
 }
 
-const GridCell* GridCellStore::SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const {
+const GridCellStyle* GridCellStore::SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const {
   const uint16_t presence = PresenceBit(layout.setting);
-  if (const GridCell* cell = FindCell(row, col)) return (cell->present & presence) ? cell : nullptr;
+  if (const GridCell* cell = FindCell(row, col)) {
+    const GridCellStyle& style = styles_[cell->style];
+    return (style.present & presence) ? &style : nullptr;
+  }
   for (auto kept = rangeSettings_.rbegin(); kept != rangeSettings_.rend(); ++kept)
     if (kept->layout == &layout && kept->range.Contains(row, col)) return &kept->value;
   return nullptr;
@@ -181,7 +241,7 @@ variant_t GridCellStore::Setting(LONG setting, LONG row, LONG col) const {
   CheckColumn(col);
   if (layout.kind == GridSettingKind::Text) return variant_t(Text(row, col));
   if (layout.kind == GridSettingKind::Cleared) return variant_t();
-  const GridCell* holder = SettingHolder(layout, row, col);
+  const GridCellStyle* holder = SettingHolder(layout, row, col);
   switch (layout.kind) {
     case GridSettingKind::Long:
       return variant_t(holder ? holder->longs[layout.slot] : FallbackLong(setting, row, col));
@@ -205,7 +265,7 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
   CheckColumn(range.col1);
   CheckColumn(range.col2);
 
-  GridCell converted;
+  GridCellStyle converted;
   switch (layout.kind) {
     case GridSettingKind::Text:
       WriteTexts(range, TextValue(value));
@@ -229,35 +289,33 @@ void GridCellStore::SetSetting(LONG setting, const CellRange& range, const VARIA
 }
 
 void GridCellStore::WriteTexts(const CellRange& range, const bstr_t& text) {
-  const uint16_t presence = PresenceBit(GridSettingText);
   for (LONG row = range.row1; row <= range.row2; ++row) {
     GridCell* cells = WritableCells(row, range.col2);
-    for (LONG col = range.col1; col <= range.col2; ++col) {
-      cells[col].present |= presence;
-      cells[col].text = text;
-    }
+    for (LONG col = range.col1; col <= range.col2; ++col) cells[col].text = text;
   }
 }
 
 // Rows that have cells are written now; over several rows, the rows without cells take the
 // value when they get their cells. One row is always written: a row's own format is followed
 // by its texts, which give it cells anyway.
-void GridCellStore::WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value) {
+void GridCellStore::WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCellStyle& value) {
   assert(!range.Empty() && IsCell(range.row1, range.col1) && IsCell(range.row2, range.col2));
   const bool severalRows = range.row2 > range.row1;
   bool rowsWithoutCells = false;
+  Restyling restyling(styles_, layout, value);
   for (LONG row = range.row1; row <= range.row2; ++row) {
     if (severalRows && rows_[static_cast<size_t>(row)].cells.empty()) {
       rowsWithoutCells = true;
       continue;
     }
     GridCell* cells = WritableCells(row, range.col2);
-    for (LONG col = range.col1; col <= range.col2; ++col) CopySetting(layout, value, cells[col]);
+    for (LONG col = range.col1; col <= range.col2; ++col) cells[col].style = restyling.From(cells[col].style);
   }
   if (rowsWithoutCells) KeepRangeSetting(range, layout, value);
 }
 
-void GridCellStore::KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value) {
+void GridCellStore::KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout,
+                                     const GridCellStyle& value) {
   std::erase_if(rangeSettings_,
                 [&](const GridRangeSetting& kept) { return kept.layout == &layout && range.Contains(kept.range); });
   rangeSettings_.push_back({range, &layout, value});
@@ -278,6 +336,7 @@ void GridCellStore::ClipRangeSettings() {
 void GridCellStore::ClearCells() {
   for (GridRow& row : rows_) row.cells.clear();
   rangeSettings_.clear();
+  styles_.Clear();
 }
 
 void GridCellStore::SetOutlineLevel(LONG row, SHORT level) {

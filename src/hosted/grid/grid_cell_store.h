@@ -2,6 +2,9 @@
 //
 // Cells are stored densely, one vector per row, but a row gets its vector only when one of its
 // cells is first written, so a grid of a million empty rows costs a row record each and no cell.
+// A cell is its text and the number of its style: every setting but the text, kept once in the
+// store's table of styles for all the cells that have the same ones. A sheet has a few fonts,
+// colours and alignments and a great many cells.
 // A cell that was never written reads like a fresh one: the empty text, check state 0, and for
 // alignments, colours and fonts what its column or the grid as a whole has.
 //
@@ -16,6 +19,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "hosted/grid/grid_cell_settings.h"
@@ -24,13 +28,19 @@
 inline constexpr LONG kGridDefaultRowHeight = 15;
 inline constexpr LONG kGridDefaultColumnWidth = 64;
 
-struct GridCell {
-  bstr_t text;  // null: never written
+// The settings that a cell has put, but its text.
+struct GridCellStyle {
   bstr_t fontName;
   LONG longs[kGridLongSlots] = {};  // the long settings, each at its slot (grid_cell_settings.h)
   float fontSize = 0;
   uint16_t present = 0;  // bit n: setting n was put
   uint8_t flags = 0;  // bit n: the flag setting of slot n
+  bool operator==(const GridCellStyle& other) const;
+};
+
+struct GridCell {
+  bstr_t text;  // null: never written
+  uint32_t style = 0;  // in the store's table; 0 is the style of a cell that has put nothing
 };
 
 struct GridRow {
@@ -78,7 +88,26 @@ struct CellRange {
 struct GridRangeSetting {
   CellRange range;
   const GridSettingLayout* layout;
-  GridCell value;  // holds the setting's value in its field, as a written cell would
+  GridCellStyle value;  // holds the setting's value in its field, as a written cell would
+};
+
+// The distinct styles of a grid's cells, each kept once and known by its number for as long as
+// the table lives.
+class GridStyleTable final {
+ public:
+  GridStyleTable() { Clear(); }
+  const GridCellStyle& operator[](uint32_t style) const { return styles_[style]; }
+  // The number of that style, which is added when it is new.
+  uint32_t NumberOf(const GridCellStyle& style);
+  // Only style 0 is left, the one that has put nothing.
+  void Clear();
+
+ private:
+  struct Hash {
+    size_t operator()(const GridCellStyle& style) const;
+  };
+  std::vector<GridCellStyle> styles_;
+  std::unordered_map<GridCellStyle, uint32_t, Hash> numbers_;
 };
 
 class GridCellStore final {
@@ -160,14 +189,14 @@ class GridCellStore final {
     if (cells.size() <= static_cast<size_t>(lastCol)) GiveAllColumns(row, cells);
     return cells.data();
   }
-  void GiveAllColumns(LONG row, std::vector<GridCell>& cells) const;
+  void GiveAllColumns(LONG row, std::vector<GridCell>& cells);
   void WriteTexts(const CellRange& range, const bstr_t& text);
-  void WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value);
-  void KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCell& value);
+  void WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCellStyle& value);
+  void KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCellStyle& value);
   void ClipRangeSettings();
-  // The cell a read answers from: its own record, else the newest range setting over it; null
+  // The style a read answers from: the cell's own, else the newest range setting over it; null
   // when neither has the setting.
-  const GridCell* SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const;
+  const GridCellStyle* SettingHolder(const GridSettingLayout& layout, LONG row, LONG col) const;
   LONG FallbackLong(LONG setting, LONG row, LONG col) const;
 
   std::vector<GridRow> rows_;
@@ -177,4 +206,5 @@ class GridCellStore final {
   const bstr_t emptyText_ = bstr_t(u"");
   mutable std::vector<LONG> outlineParents_;  // empty when to be found again
   std::vector<GridRangeSetting> rangeSettings_;  // oldest first
+  GridStyleTable styles_;
 };
