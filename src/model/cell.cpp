@@ -299,7 +299,7 @@ void Cell::Clear() {
   } else if (hasCheckValue_) {
     SetCheckValue(bstr_t(u"0"), true);
   }
-  rawValue_ = bstr_t(u"");
+  rawValue_ = RawText::Empty();
   NoteChanged();
 }
 

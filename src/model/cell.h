@@ -20,6 +20,7 @@
 
 #include "model/format_info.h"
 #include "model/key_constants.h"
+#include "model/raw_text.h"
 #include "platform/base/types.h"
 #include "platform/com/bstr.h"
 #include "platform/gdi/device_context.h"
@@ -87,8 +88,9 @@ class Cell final {
   bool HasOverride() const { return hasNumber_ && hasCalcValue_; }
   bool ClearOverride();
   void Clear();
-  void SetRawValue(const bstr_t& value) { rawValue_ = value; }
-  const bstr_t& GetRawValue() const { return rawValue_; }
+  // The text lives in an arena, the cell store's for a stored cell: see raw_text.h.
+  void SetRawValue(RawText value) { rawValue_ = value; }
+  bstr_t GetRawValue() const { return rawValue_.ToBstr(); }
 
   // --- Settings ---
   void SetType(const bstr_t& text);
@@ -206,7 +208,7 @@ class Cell final {
 
   Workpaper* owner_ = nullptr;
   bstr_t formula_;
-  bstr_t rawValue_;
+  RawText rawValue_;
   bstr_t textValue_;
   bstr_t enumValue_;
   double number_ = 0.0;

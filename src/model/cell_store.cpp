@@ -59,6 +59,7 @@ void CellStore::Clear() {
   arrayWidth_ = 0;
   mayHoldCell_.clear();
   mayHoldCell_.shrink_to_fit();
+  rawValues_.Clear();
 }
 
 CellStore::iterator CellStore::begin() const { return cells_ ? FirstFrom(0) : end(); }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/cell.h"
+#include "model/raw_text.h"
 #include "platform/base/types.h"
 
 class CellStore final {
@@ -90,6 +91,9 @@ class CellStore final {
     const iterator it = find(cell);
     return it == end() || &*it != &cell ? -1 : Index(cell.GetGridRow(), cell.GetGridCol());
   }
+  // Keeps a cell's raw value until Clear or the next Allocate.
+  RawText KeepRawValue(std::u16string_view text) { return rawValues_.Keep(text); }
+
   LONG RowCapacity() const { return rowCapacity_; }
   LONG Stride() const { return stride_; }
   LONG SlotCount() const { return slotCount_; }
@@ -131,4 +135,5 @@ class CellStore final {
   LONG arrayWidth_ = 0;  // the grid columns that have array slots: the model's and the header
   std::vector<uint64_t> mayHoldCell_;
   std::map<int64_t, Cell> margin_;  // by slot number
+  RawTextArena rawValues_;
 };

@@ -231,7 +231,7 @@ void Workpaper::LoadCell(const Element& cl) {
     cell.SetNull(true);
   } else if (!IsEmpty(texts[kV])) {
     const bstr_t v = AsBstr(texts[kV]);
-    cell.SetRawValue(v);
+    cell.SetRawValue(cells_.KeepRawValue(v.view()));
     StoreValue(cell, v, cl);
   }
 

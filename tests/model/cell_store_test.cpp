@@ -219,7 +219,7 @@ TEST(CellLookup, InsertionKeepsTheRawValueAFailedOneLeavesTheSlotEmpty) {
   Cell& cell = paper.InsertAt(0, 1);
   EXPECT_TRUE(cell.GetRawValue().is_null());
   EXPECT_EQ(cell.GetNumber(), 2);
-  cell.SetRawValue(bstr_t(u"7"));
+  cell.SetRawValue(paper.Cells().KeepRawValue(u"7"));
   cell.SetNumber(7, true);
   Cell& again = paper.InsertAt(0, 1);
   EXPECT_EQ(&again, &cell);

@@ -16,6 +16,9 @@ namespace {
 
 constexpr COLORREF kLinkBlue = 16711680;
 
+// The raw values of the cells that no store holds.
+RawTextArena rawValues;
+
 // One row and one column, entered from the two fragments; the cell at their crossing.
 struct OneCell {
   OneCell(std::u16string_view columnXml, std::u16string_view rowXml) : paper(1, 1) {
@@ -184,7 +187,7 @@ enum class Kind { kNone, kNumber, kCalc, kOverride, kText, kEnum, kDate, kCheck,
 
 // Cells are copied only by assignment, so the helper fills one in place.
 void Hold(Cell& cell, Kind kind) {
-  cell.SetRawValue(bstr_t(u"raw"));
+  cell.SetRawValue(rawValues.Keep(u"raw"));
   switch (kind) {
     case Kind::kNone:
       break;
@@ -413,14 +416,14 @@ TEST(CellAssignment, CopiesAllButRawValueKeepingAPainterTheSourceLacks) {
   source.SetNumber(7, true);
   source.SetDate(bstr_t(u"01/01/2001"), false);
   source.SetFormula(bstr_t(u"1+1"));
-  source.SetRawValue(bstr_t(u"source raw"));
+  source.SetRawValue(rawValues.Keep(u"source raw"));
   source.SetObjectName(bstr_t(u"Obj"));
   source.AddMemberValue(bstr_t(u"m0"));
   source.SetFormat(
       std::make_unique<FormatInfo>(bstr_t(), bstr_t(), bstr_t(u"255"), bstr_t(), bstr_t(), bstr_t(), bstr_t()));
 
   Cell target;
-  target.SetRawValue(bstr_t(u"kept raw"));
+  target.SetRawValue(rawValues.Keep(u"kept raw"));
   target.SetPainter(std::make_unique<OverLiner>());
   Painter* ownPainter = target.GetPainter();
   target = source;
