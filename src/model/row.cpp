@@ -52,6 +52,16 @@ template Row::Row(const TreeElement& element, Workpaper* owner);
 
 Row::~Row() = default;
 
+const Row::Extras& Row::Settings() const {
+  static const Extras none;
+  return extras_ ? *extras_ : none;
+}
+
+Row::Extras& Row::MutableExtras() {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
 template <class Element>
 void Row::Load(const Element& element) {
   const KeyConstants& k = Keys();
@@ -79,12 +89,16 @@ void Row::Load(const Element& element) {
   // Most rows have no children at all; for them the child lookups are left out.
   const bool hasChildren = element.HasChildNodes();
   if (hasChildren) {
-    if (const Element cd = element.Child(k.elemCD)) painter_ = CreatePainter(cd.Object().get());
+    if (const Element cd = element.Child(k.elemCD)) {
+      if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))
+        MutableExtras().painter = std::move(painter);
+    }
     ReadLabel(element);
-    if (const Element fi = element.Child(k.elemFI)) format_ = std::make_unique<FormatInfo>(fi.Object().get());
+    if (const Element fi = element.Child(k.elemFI))
+      MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
   }
-  if (!format_ && locked_) {
-    format_ =
+  if (!GetFormat() && locked_) {
+    MutableExtras().format =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
   }
 
@@ -94,8 +108,10 @@ void Row::Load(const Element& element) {
     editMask_ = k.dateEditMask;
   }
   if (hasChildren) ReadHyperlinks(element);
-  objectName_ = AsBstr(texts[kO]);
-  if (!objectName_.empty()) ReadObject(element);
+  if (bstr_t objectName = AsBstr(texts[kO]); !objectName.empty()) {
+    MutableExtras().objectName = std::move(objectName);
+    ReadObject(element);
+  }
 }
 
 template <class Element>
@@ -103,23 +119,26 @@ void Row::ReadLabel(const Element& element) {
   const Element label = element.Child(Keys().elemL);
   if (!label) return;
   label_ = label.ElementText();
-  if (const Element fi = label.Child(Keys().elemFI)) labelFormat_ = std::make_unique<FormatInfo>(fi.Object().get());
+  if (const Element fi = label.Child(Keys().elemFI))
+    MutableExtras().labelFormat = std::make_unique<FormatInfo>(fi.Object().get());
 }
 
 // Every HL below the row, at any depth (one inside the label too), in document order.
 template <class Element>
 void Row::ReadHyperlinks(const Element& element) {
-  element.ForEachDescendant(Keys().elemHL,
-                            [&](const Element& link) { hyperlinks_.push_back(ReadHyperlink(link.Object().get())); });
+  element.ForEachDescendant(Keys().elemHL, [&](const Element& link) {
+    MutableExtras().hyperlinks.push_back(ReadHyperlink(link.Object().get()));
+  });
 }
 
 // The member values and column codes belong to the named object; without a name neither is read.
 template <class Element>
 void Row::ReadObject(const Element& element) {
   const KeyConstants& k = Keys();
-  memberValues_ = ReadMemberValues(element.Object().get());
+  Extras& extras = MutableExtras();
+  extras.memberValues = ReadMemberValues(element.Object().get());
   for (LONG code = 0; code < kColumnCodeCount; ++code) {
     bstr_t text = AsBstr(element.Attribute(NumberedKey(k.attrC, code)));
-    if (!text.empty()) columnCodes_.emplace(code, std::move(text));
+    if (!text.empty()) extras.columnCodes.emplace(code, std::move(text));
   }
 }

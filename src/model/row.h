@@ -48,13 +48,13 @@ class Row {
   BYTE ExportFlag() const { return ae_; }  // the AE flag: CSV export writes the row
 
   // Read in place by the cells, the display and the writers.
-  const Painter* GetPainter() const { return painter_.get(); }
-  const FormatInfo* GetFormat() const { return format_.get(); }
-  const FormatInfo* GetLabelFormat() const { return labelFormat_.get(); }
-  const std::vector<Hyperlink>& GetHyperlinks() const { return hyperlinks_; }
-  const bstr_t& GetObjectName() const { return objectName_; }
-  const std::vector<bstr_t>& GetMemberValues() const { return memberValues_; }
-  const std::map<LONG, bstr_t>& GetColumnCodes() const { return columnCodes_; }
+  const Painter* GetPainter() const { return extras_ ? extras_->painter.get() : nullptr; }
+  const FormatInfo* GetFormat() const { return extras_ ? extras_->format.get() : nullptr; }
+  const FormatInfo* GetLabelFormat() const { return extras_ ? extras_->labelFormat.get() : nullptr; }
+  const std::vector<Hyperlink>& GetHyperlinks() const { return Settings().hyperlinks; }
+  const bstr_t& GetObjectName() const { return Settings().objectName; }
+  const std::vector<bstr_t>& GetMemberValues() const { return Settings().memberValues; }
+  const std::map<LONG, bstr_t>& GetColumnCodes() const { return Settings().columnCodes; }
   Row* GetOutlineParent() const { return outlineParent_; }
   void SetOutlineParent(Row* parent) { outlineParent_ = parent; }
 
@@ -68,28 +68,37 @@ class Row {
   template <class Element>
   void ReadObject(const Element& element);
 
-  BYTE locked_ = 0;
+  // What most rows lack, allocated on first use: a sheet has many rows, and few of them are
+  // decorated, formatted, linked or named.
+  struct Extras {
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<FormatInfo> format;
+    std::unique_ptr<FormatInfo> labelFormat;
+    std::vector<Hyperlink> hyperlinks;
+    bstr_t objectName;
+    std::vector<bstr_t> memberValues;
+    std::map<LONG, bstr_t> columnCodes;  // C0..C24, only with an object name
+  };
+  // The extras, or empty ones shared by every row without them.
+  const Extras& Settings() const;
+  Extras& MutableExtras();
+
   bstr_t formula_;
   bstr_t defaultValue_;
+  bstr_t label_;
+  bstr_t editMask_;
+  Workpaper* owner_;
+  Row* outlineParent_ = nullptr;
+  std::unique_ptr<Extras> extras_;
   LONG number_ = -1;
   LONG gridRow_ = -1;
-  bstr_t label_;
   LONG decimals_ = -1;
   LONG type_ = 7;
   LONG level_ = 0;
+  BYTE locked_ = 0;
   BYTE visible_ = 1;
   BYTE ae_ = 1;
   BYTE s_ = 0;
   BYTE sp_ = 0;
   BYTE cs_ = 0;
-  bstr_t editMask_;
-  Workpaper* owner_;
-  std::unique_ptr<Painter> painter_;
-  std::unique_ptr<FormatInfo> format_;
-  std::unique_ptr<FormatInfo> labelFormat_;
-  std::vector<Hyperlink> hyperlinks_;
-  bstr_t objectName_;
-  std::vector<bstr_t> memberValues_;
-  std::map<LONG, bstr_t> columnCodes_;  // C0..C24, only with an object name
-  Row* outlineParent_ = nullptr;
 };
