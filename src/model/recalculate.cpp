@@ -14,13 +14,14 @@
 //
 // Upper-casing a formula is the one change a display makes. The full road upper-cases a
 // lower-case formula when it meets its cell, so the cells before it read it in lower case and
-// the cells after it in upper case; the road of changes shows it at the same place, and shows
-// the readers behind it in that same redisplay. Its readers before it read it in lower case
-// now as they did last time, and are shown at the next redisplay, for which the cell is noted.
+// the cells after it in upper case. A display is decided by what it reads, so a cell whose
+// display upper-cases its formula now, and did not last time, is one that changed or reads a
+// changed cell: its readers are all being shown, in store order, as the full road shows them.
+// Its readers before it read it in lower case as the full road's do; the full road shows them
+// again at the next redisplay, for which the cell is noted, as it is when the full road or the
+// redisplay of one row upper-cases it.
 #include <algorithm>
-#include <functional>
 #include <map>
-#include <queue>
 #include <unordered_set>
 
 #include "calc/formula_result_cache.h"
@@ -188,76 +189,61 @@ bool Workpaper::MayRedisplayChangesOnly(const GridControl* own) const {
 
 void Workpaper::RedisplayChanges(IGridControl& grid, const std::vector<std::pair<LONG, LONG>>& edited) {
   RedisplayMemory& memory = *redisplay_;
-  std::vector<int64_t> seeds = std::move(memory.changed);
+  const LONG stride = cells_.Stride();
+  const auto modelRow = [&](int64_t slot) { return memory.rowNumberOfGridRow[static_cast<size_t>(slot / stride)]; };
+  const auto modelCol = [&](int64_t slot) { return memory.columnNumberOfGridCol[static_cast<size_t>(slot % stride)]; };
+
+  // The changed slots and, transitively, every reader of one.
+  std::vector<int64_t> reached;
+  std::unordered_set<int64_t> marked;
+  const auto mark = [&](int64_t slot) {
+    if (marked.insert(slot).second) reached.push_back(slot);
+  };
+  for (int64_t slot : memory.changed) mark(slot);
   memory.changed.clear();
   for (const auto& [row, col] : edited) {
-    if (cells_.Contains(row, col)) seeds.push_back(cells_.Index(row, col));
+    if (cells_.Contains(row, col)) mark(cells_.Index(row, col));
   }
-
-  // Every slot to show once, smallest first; `marked` holds each slot ever queued.
-  std::unordered_set<int64_t> marked;
-  std::priority_queue<int64_t, std::vector<int64_t>, std::greater<>> toShow;
-  std::vector<int64_t> reached;  // marked by the latest closure, to be forgotten by the results
-  std::vector<int64_t> pending;
-  const LONG stride = cells_.Stride();
-  const auto mark = [&](int64_t slot) {
-    if (!marked.insert(slot).second) return;
-    pending.push_back(slot);
-    reached.push_back(slot);
-  };
-  // Marks, transitively, every reader of the pending slots.
-  const auto markReaders = [&] {
-    while (!pending.empty()) {
-      const int64_t slot = pending.back();
-      pending.pop_back();
-      const LONG row = memory.rowNumberOfGridRow[static_cast<size_t>(slot / stride)];
-      const LONG col = memory.columnNumberOfGridCol[static_cast<size_t>(slot % stride)];
-      if (row >= 0 && col >= 0) memory.readers.ForEachReader(row, col, [&](uint32_t reader) { mark(reader); });
-    }
-  };
-  // What the results keep of the reached cells is forgotten, with every running total over one.
-  const auto forgetReached = [&](int64_t from) {
-    std::map<LONG, std::vector<LONG>> rowsOfColumn;
-    for (int64_t slot : reached) {
-      memory.results.Forget(slot);
-      const LONG row = memory.rowNumberOfGridRow[static_cast<size_t>(slot / stride)];
-      const LONG col = memory.columnNumberOfGridCol[static_cast<size_t>(slot % stride)];
-      if (row >= 0 && col >= 0) rowsOfColumn[col].push_back(row);
-      if (slot > from) toShow.push(slot);
-    }
-    reached.clear();
-    for (auto& [col, rows] : rowsOfColumn) std::sort(rows.begin(), rows.end());
-    memory.results.ForgetRunningSums([&](LONG col, LONG start, LONG end) {
-      const auto found = rowsOfColumn.find(col);
-      if (found == rowsOfColumn.end()) return false;
-      const auto row = std::lower_bound(found->second.begin(), found->second.end(), start);
-      return row != found->second.end() && *row < end;
-    });
-  };
-
   memory.readers.StartSession();
-  for (int64_t slot : seeds) mark(slot);
-  markReaders();
-  forgetReached(-1);
-  for (int64_t slot : memory.lowerCase) {
-    if (marked.insert(slot).second) toShow.push(slot);
+  for (size_t i = 0; i < reached.size(); ++i) {
+    const int64_t slot = reached[i];
+    if (modelRow(slot) >= 0 && modelCol(slot) >= 0) {
+      memory.readers.ForEachReader(modelRow(slot), modelCol(slot), [&](uint32_t reader) { mark(reader); });
+    }
   }
 
+  // What the results keep of them is forgotten, with every running total over one of them.
+  std::map<LONG, std::vector<LONG>> rowsOfColumn;
+  for (int64_t slot : reached) {
+    memory.results.Forget(slot);
+    if (modelRow(slot) >= 0 && modelCol(slot) >= 0) rowsOfColumn[modelCol(slot)].push_back(modelRow(slot));
+  }
+  for (auto& [col, rows] : rowsOfColumn) std::sort(rows.begin(), rows.end());
+  memory.results.ForgetRunningSums([&](LONG col, LONG start, LONG end) {
+    const auto found = rowsOfColumn.find(col);
+    if (found == rowsOfColumn.end()) return false;
+    const auto row = std::lower_bound(found->second.begin(), found->second.end(), start);
+    return row != found->second.end() && *row < end;
+  });
+
+  std::vector<int64_t> toShow = std::move(reached);
+  for (int64_t slot : memory.lowerCase) {
+    if (!marked.contains(slot)) toShow.push_back(slot);
+  }
+  std::sort(toShow.begin(), toShow.end());
   const LONG top = numColHeaders_;
   const LONG left = numRowHeaders_;
   const LONG bottom = grid.GetGridRowCount() - 1;
   const LONG right = grid.GetGridColumnCount() - 1;
   NumberTextCache texts(toShow.size());
   std::vector<int64_t> stillLowerCase;
-  while (!toShow.empty()) {
-    const int64_t slot = toShow.top();
-    toShow.pop();
+  for (int64_t slot : toShow) {
     const LONG gridRow = static_cast<LONG>(slot / stride);
     const LONG gridCol = static_cast<LONG>(slot % stride);
     const CellStore::iterator it = cells_.find(gridRow, gridCol);
     if (it == cells_.end()) continue;
     Cell& cell = *it;
-    // The full road's alignment over the data area, for this cell.
+    // What the full road's alignment over the data area gives this cell.
     if (cell.GetAlignment() == kAlignRightCenter && gridRow >= top && gridRow <= bottom && gridCol >= left &&
         gridCol <= right) {
       PutDataAreaAlignment(grid, gridRow, gridCol, gridRow, gridCol);
@@ -267,12 +253,9 @@ void Workpaper::RedisplayChanges(IGridControl& grid, const std::vector<std::pair
     if (!lowerCase) continue;
     if (HasLowerCase(cell)) {
       stillLowerCase.push_back(slot);
-      continue;
+    } else {
+      memory.changed.push_back(slot);
     }
-    memory.changed.push_back(slot);
-    pending.push_back(slot);
-    markReaders();
-    forgetReached(slot);
   }
   memory.lowerCase = std::move(stillLowerCase);
 }

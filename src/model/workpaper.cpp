@@ -34,7 +34,11 @@ IGridControl& Workpaper::Grid() const {
   return *grid_.get();
 }
 
-void Workpaper::SetGrid(ComPtr<IGridControl> grid) { grid_ = std::move(grid); }
+// What another grid shows is not what the last redisplay wrote.
+void Workpaper::SetGrid(ComPtr<IGridControl> grid) {
+  grid_ = std::move(grid);
+  NoteFullRedisplay();
+}
 
 Row* Workpaper::RowAtGridRow(LONG gridRow) const { return RowByNumber(NumberAt(rowNumbersByGridRow_, gridRow)); }
 
