@@ -3,12 +3,16 @@
 // after every step both grids show the same in every cell and ChangedContent hands out the same.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/activated_control.h"
 #include "support/com_testing.h"
+#include "support/locale_override.h"
+#include "support/path_bstr.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -190,6 +194,8 @@ ComPtr<GridControl> TheGrid(const ActivatedControl& control) {
 }
 
 TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
+  const TemporaryFolder folder("redisplay");
+  const std::filesystem::path csv = folder.Path() / "import.csv";
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     RandomContent content(seed);
     const std::u16string xml = content.Xml();
@@ -201,7 +207,10 @@ TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
       const LONG row2 = std::min(content.Rows(), row + content.Pick(0, 2));
       const LONG col2 = std::min(content.Cols(), col + content.Pick(0, 2));
       const std::u16string typed = content.Value();
-      const LONG action = content.Pick(0, 9);
+      const VARIANT_BOOL over = content.Chance(2) ? VARIANT_TRUE : VARIANT_FALSE;
+      std::ofstream(csv) << Narrow(content.Value()) << "," << Narrow(content.Value()) << "\n"
+                         << Narrow(content.Value()) << ",x\n";
+      const LONG action = content.Pick(0, 12);
       const SHORT level = static_cast<SHORT>(content.Pick(0, 1));
       done += " " + std::to_string(action) + "@" + std::to_string(row) + "," + std::to_string(col);
       const auto act = [&](ActivatedControl& control) {
@@ -231,8 +240,19 @@ TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
             control->CutCell(row, col, row2, col2);
             control->PasteCell(row2, col);
             break;
-          default:
+          case 9:
             control->ClearOverride(row, col, row2, col2);
+            break;
+          case 10: {
+            const LocaleOverride comma(u',');
+            control.User().TypeIntoCell(row, col, typed);
+            break;
+          }
+          case 11:
+            control->ImportFromCSV(PathBstr(csv.string()).raw(), over, VARIANT_FALSE, row, col);
+            break;
+          default:
+            control->SetReadOnly(over ? 1 : 0, row, col, row2, col2);
             break;
         }
       };
