@@ -14,9 +14,11 @@
 // the cell's decimals, whether its owner zero-fills and the locale's decimal separator alone;
 // together they are the key, so a kept text is the one FormatNumber would make now.
 //
-// Open addressing in a table allocated at the first text, sized for the cells to be shown and
-// never beyond kMaxSlots. It is kept at most half full: a text that would fill it further
-// starts it afresh, so it never holds more than kMaxSlots / 2 texts.
+// Open addressing in a table allocated at the first text and kept at most half full. It starts
+// small and doubles as the texts come, so that it grows to the sheet's distinct values rather
+// than being allocated and cleared at its full size for every redisplay; its bound follows from
+// the cells to be shown and never exceeds kMaxSlots. A text that would fill the table at its
+// bound beyond half starts it afresh, so it never holds more than kMaxSlots / 2 texts.
 class NumberTextCache final {
  public:
   // For a display of at most `cells` cells.
@@ -46,7 +48,8 @@ class NumberTextCache final {
     bstr_t text;  // null while the slot is free: FormatNumber's texts never are
   };
   static constexpr size_t kMinSlots = 16;
-  static constexpr size_t kMaxSlots = size_t{1} << 14;
+  static constexpr size_t kFirstSlots = size_t{1} << 10;
+  static constexpr size_t kMaxSlots = size_t{1} << 17;
 
   // Fibonacci hashing of the value's bits alone: the other parts of a key seldom differ within
   // one redisplay.
@@ -61,7 +64,12 @@ class NumberTextCache final {
   }
   // Keeps cell.FormatNumber(value) under a key that Find does not know.
   const bstr_t& Add(const Key& key, const Cell& cell, double value);
+  // The table at twice its size, every kept text moved to its new home.
+  void Grow();
+  void Resize(size_t slotCount);
+  Slot& FreeSlotFor(const Key& key);
 
+  size_t maxSlots_;  // the bound, a power of two
   size_t slotCount_;  // a power of two
   int shift_;  // 64 - log2(slotCount_): HomeOf keeps the top bits of the product
   std::unique_ptr<Slot[]> slots_;

@@ -389,4 +389,20 @@ TEST(SharedNumberTexts, AFullTableStartsAfreshWithoutWrongTexts) {
   }
 }
 
+// A table for many cells grows with its texts instead of starting afresh at its first size:
+// after 5,000 distinct values every one still answers with the text it was given first.
+TEST(SharedNumberTexts, ATableForManyCellsGrowsAndKeepsItsTexts) {
+  DisplayPaper paper(1, 1);
+  Cell& cell = paper.SingleCell();
+  cell.SetDecimals(2);
+  NumberTextCache texts(100000);
+  std::vector<bstr_t> first;
+  for (int cents = 0; cents < 5000; ++cents) first.push_back(texts.TextFor(cell, cents / 100.0));
+  for (int cents = 0; cents < 5000; ++cents) {
+    const bstr_t& again = texts.TextFor(cell, cents / 100.0);
+    ASSERT_EQ(again.raw(), first[static_cast<size_t>(cents)].raw()) << cents;
+    ASSERT_EQ(again.str(), cell.FormatNumber(cents / 100.0).str()) << cents;
+  }
+}
+
 }  // namespace
