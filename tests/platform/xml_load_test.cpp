@@ -10,6 +10,7 @@
 
 #include "platform/com/class_table.h"
 #include "platform/crt/utf8.h"
+#include "platform/xml/xml_encoding.h"
 #include "support/temporary_folder.h"
 #include "support/working_folder.h"
 #include "support/xml_test_support.h"
@@ -81,6 +82,22 @@ TEST_F(XmlLoad, FileEncodingFollowsByteOrderMarkOrDeclaration) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ValueOfFile(cases[i].bytes), cases[i].value);
   }
+}
+
+// A UTF-8 file is refused for a broken sequence wherever it stands among the plain bytes
+// around it, as the general check of the whole text decides.
+TEST(XmlEncoding, BrokenUtf8IsFoundAtEveryPlaceOfTheText) {
+  const std::string sequences[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\x80",         "\xC3",
+                                   "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3\xA9\xA9", "\xE2\x82"};
+  for (const std::string& sequence : sequences) {
+    for (size_t before = 0; before < 18; ++before) {
+      for (const std::string after : {"", "x", "abcdefghijklmnop"}) {
+        const std::string bytes = std::string(before, 'a') + sequence + after;
+        EXPECT_EQ(DecodeXmlBytes(bytes).has_value(), IsValidUtf8(bytes)) << before << " " << after.size();
+      }
+    }
+  }
+  EXPECT_EQ(DecodeXmlBytes("\xEF\xBB\xBF" + std::string(20, 'a')), std::string(20, 'a'));
 }
 
 TEST_F(XmlLoad, LineEndsOfAFileBecomeLineFeeds) {

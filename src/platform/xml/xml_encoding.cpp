@@ -1,6 +1,10 @@
 #include "platform/xml/xml_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/base/ascii.h"
+#include "platform/com/fast_paths.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/utf8.h"
 
@@ -47,22 +51,51 @@ std::string DeclaredEncoding(std::string_view bytes) {
   return LowerAscii(declaration.substr(pos, end - pos));
 }
 
-std::optional<std::string> Utf8Bytes(std::string_view bytes) {
-  if (!IsValidUtf8(bytes)) return std::nullopt;
-  return std::string(bytes);
+// Whether the bytes are valid UTF-8. An ASCII byte always ends a sequence, so the text is valid
+// when each run of bytes beyond ASCII is; the ASCII between them, nearly all of a content, is
+// passed over eight bytes at a time.
+bool IsValidUtf8Text(std::string_view bytes) {
+  if (!kFastPaths) return IsValidUtf8(bytes);
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  const auto isAscii = [&](size_t i) { return static_cast<unsigned char>(bytes[i]) < 0x80; };
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (uint64_t word = 0; at + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if ((word & kHighBits) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
+    if (isAscii(at)) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < bytes.size() && !isAscii(end)) ++end;
+    if (!IsValidUtf8(bytes.substr(at, end - at))) return false;
+    at = end;
+  }
+  return true;
+}
+
+std::optional<std::string> Utf8Bytes(std::string bytes, size_t bom) {
+  bytes.erase(0, bom);
+  if (!IsValidUtf8Text(bytes)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
 
-std::optional<std::string> DecodeXmlBytes(std::string_view bytes) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8Bytes(bytes.substr(3));
+std::optional<std::string> DecodeXmlBytes(std::string bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8Bytes(std::move(bytes), 3);
   if (StartsWith(bytes, "\xFF\xFE")) return Utf16BytesToUtf8(bytes.substr(2), false);
   if (StartsWith(bytes, "\xFE\xFF")) return Utf16BytesToUtf8(bytes.substr(2), true);
   if (StartsWith(bytes, std::string_view("<\0", 2))) return Utf16BytesToUtf8(bytes, false);
   if (StartsWith(bytes, std::string_view("\0<", 2))) return Utf16BytesToUtf8(bytes, true);
 
   const std::string encoding = DeclaredEncoding(bytes);
-  if (encoding.empty() || encoding == "utf-8") return Utf8Bytes(bytes);
+  if (encoding.empty() || encoding == "utf-8") return Utf8Bytes(std::move(bytes), 0);
   if (encoding == "windows-1252") return Utf16ToUtf8(FromAnsi(bytes));
   if (encoding == "iso-8859-1") return Latin1ToUtf8(bytes);
   return std::nullopt;

@@ -13,4 +13,5 @@
 #include <string_view>
 
 // The file's text as UTF-8 without its byte-order mark, or nothing when it cannot be decoded.
-std::optional<std::string> DecodeXmlBytes(std::string_view bytes);
+// A UTF-8 file's bytes are the text: the copy given is taken over.
+std::optional<std::string> DecodeXmlBytes(std::string bytes);
