@@ -10,6 +10,7 @@ LONG ToLong(std::u16string_view text) {
 }
 
 LONG ToLong(std::string_view text) {
+  if (LONG value = 0; ReadPlainWholeNumber(text, &value)) return value;
   constexpr size_t kShort = 16;
   char16_t wide[kShort];
   if (text.size() > kShort) return ToLong(TreeTextBstr(text));

@@ -110,17 +110,11 @@ class TreeElement final {
   TreeElement Child(const bstr_t& name) const { return TreeElement(view_.FirstChildElement(Narrow(name))); }
   template <class Visit>
   void ForEachChild(const bstr_t& name, Visit visit) const {
-    const std::string wanted = Narrow(name);
-    view_.ForEachChildElement([&](XmlElementView child) {
-      if (child.IsNamed(wanted)) visit(TreeElement(child));
-    });
+    view_.ForEachChildElement(Narrow(name), [&](XmlElementView child) { visit(TreeElement(child)); });
   }
   template <class Visit>
   void ForEachDescendant(const bstr_t& name, Visit visit) const {
-    const std::string wanted = Narrow(name);
-    view_.ForEachDescendantElement([&](XmlElementView element) {
-      if (element.IsNamed(wanted)) visit(TreeElement(element));
-    });
+    view_.ForEachDescendantElement(Narrow(name), [&](XmlElementView element) { visit(TreeElement(element)); });
   }
   bstr_t ElementText() const { return TreeTextBstr(view_.FirstText()); }
   ComPtr<IXMLDOMElement> Object() const { return view_.Object(); }

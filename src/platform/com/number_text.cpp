@@ -235,13 +235,14 @@ constexpr size_t kMaxPlainWholeDigits = 9;  // below 2^31 whatever the digits
 // Plain digits alone ("42", "16777215"), as positions and colours come: the whole number
 // they spell, which is what the plain double converted to a LONG gives. Under the same
 // locale conditions as ReadPlainNumber; false for any other text.
-bool ReadPlainWholeNumber(std::u16string_view text, LONG* out) {
+template <class Char>
+bool ReadPlainWholeDigits(std::basic_string_view<Char> text, LONG* out) {
   if (!readsPlainTexts) return false;
   if (text.empty() || text.size() > kMaxPlainWholeDigits) return false;
   LONG value = 0;
-  for (char16_t c : text) {
-    if (!IsDigit(c)) return false;
-    value = value * 10 + (c - u'0');
+  for (const Char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
   }
   *out = value;
   return true;
@@ -311,7 +312,7 @@ HRESULT VarR4FromStr(std::u16string_view text, float* out) {
 
 HRESULT VarI4FromStr(std::u16string_view text, LONG* out) {
   if (!out) return E_POINTER;
-  if (ReadPlainWholeNumber(text, out)) return S_OK;
+  if (ReadPlainWholeDigits(text, out)) return S_OK;
   double value;
   if (HRESULT hr = ParseNumber(text, &value); FAILED(hr)) return hr;
   return VarI4FromR8(value, out);
@@ -346,6 +347,8 @@ HRESULT VarI4FromR8(double value, LONG* out) {
   *out = static_cast<LONG>(rounded);
   return S_OK;
 }
+
+bool ReadPlainWholeNumber(std::string_view digits, LONG* out) { return ReadPlainWholeDigits(digits, out); }
 
 size_t WriteR8Text(double value, char16_t* out) { return WriteGeneral(value, 15, out); }
 

@@ -39,6 +39,9 @@ void SetNumberLocale(const NumberLocale& locale);
 HRESULT VarR8FromStr(std::u16string_view text, double* out);
 HRESULT VarR4FromStr(std::u16string_view text, float* out);
 HRESULT VarI4FromStr(std::u16string_view text, LONG* out);  // rounds half to even
+// What VarI4FromStr answers for a narrow text of 1 to 9 plain digits, read without widening it;
+// false, with nothing read, for any other text and with the fast paths off.
+bool ReadPlainWholeNumber(std::string_view digits, LONG* out);
 // "True" and "False" in any case, or a number (non-zero is true).
 HRESULT VarBoolFromStr(std::u16string_view text, VARIANT_BOOL* out);
 HRESULT VarI4FromR8(double value, LONG* out);  // rounds half to even

@@ -7,13 +7,15 @@ namespace {
 
 bool IsTextNode(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
-// The next node of a walk below `top`: the first child, else the next sibling of the nearest
-// node that has one; `top` itself when the walk is over.
-pugi::xml_node NextInDocumentOrder(pugi::xml_node at, pugi::xml_node top) {
-  if (pugi::xml_node child = at.first_child()) return child;
-  for (; at != top; at = at.parent())
-    if (pugi::xml_node sibling = at.next_sibling()) return sibling;
-  return top;
+// The name holds no NUL, so comparing up to the tree name's terminator decides; a different
+// first byte, the common case of a walk, decides before the node's kind is asked.
+bool IsElementNamed(pugi::xml_node node, std::string_view name) {
+  const char* nodeName = node.name();
+  for (const char c : name) {
+    if (*nodeName != c) return false;
+    ++nodeName;
+  }
+  return *nodeName == '\0' && node.type() == pugi::node_element;
 }
 
 }  // namespace
@@ -24,23 +26,22 @@ XmlElementView XmlElementView::Of(IXMLDOMElement* element) {
   return XmlElementView(&object->Core(), object->Core().node.internal_object());
 }
 
-bool XmlElementView::IsNamed(std::string_view name) const { return pugi::xml_node(node_).name() == name; }
-
 void XmlElementView::VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const {
   for (pugi::xml_attribute a = pugi::xml_node(node_).first_attribute(); a; a = a.next_attribute())
     visit(context, a.name(), a.value());
 }
 
-void XmlElementView::VisitElements(bool descendants, void (*visit)(void*, XmlElementView), void* context) const {
-  const pugi::xml_node top(node_);
-  const pugi::xml_node first = source_->tree->FirstChild(top);
-  if (!descendants) {
-    for (pugi::xml_node child = first; child; child = child.next_sibling())
-      if (child.type() == pugi::node_element) visit(context, XmlElementView(source_, child.internal_object()));
-    return;
+void XmlElementView::VisitElements(std::string_view name, bool descendants, void (*visit)(void*, XmlElementView),
+                                   void* context) const {
+  const auto take = [&](pugi::xml_node node) {
+    if (IsElementNamed(node, name)) visit(context, XmlElementView(source_, node.internal_object()));
+    return true;
+  };
+  if (descendants) {
+    ForEachDescendant(*source_->tree, pugi::xml_node(node_), take);
+  } else {
+    ForEachChild(*source_->tree, pugi::xml_node(node_), take);
   }
-  for (pugi::xml_node at = first; at && at != top; at = NextInDocumentOrder(at, top))
-    if (at.type() == pugi::node_element) visit(context, XmlElementView(source_, at.internal_object()));
 }
 
 std::string_view XmlElementView::Attribute(std::string_view name) const {

@@ -25,7 +25,6 @@ class XmlElementView final {
   static XmlElementView Of(IXMLDOMElement* element);
 
   explicit operator bool() const { return source_ != nullptr; }
-  bool IsNamed(std::string_view name) const;
 
   // visit(name, value) for each attribute in document order.
   template <class Visit>
@@ -38,17 +37,17 @@ class XmlElementView final {
 
   // Any child node, text and comments included (the DOM's firstChild).
   bool HasChildNodes() const;
-  // visit(child) for each child element in order.
+  // visit(child) for each child element of that name, in order.
   template <class Visit>
-  void ForEachChildElement(Visit visit) const {
+  void ForEachChildElement(std::string_view name, Visit visit) const {
     VisitElements(
-        false, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
+        name, false, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
   }
-  // visit(element) for each element below this one, at any depth, in document order.
+  // visit(element) for each element of that name below this one, at any depth, in document order.
   template <class Visit>
-  void ForEachDescendantElement(Visit visit) const {
+  void ForEachDescendantElement(std::string_view name, Visit visit) const {
     VisitElements(
-        true, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
+        name, true, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
   }
   // The first child element of that name ("./" + name), else an empty view.
   XmlElementView FirstChildElement(std::string_view name) const;
@@ -62,7 +61,8 @@ class XmlElementView final {
   XmlElementView(const XmlNodeCore* source, pugi::xml_node_struct* node) : source_(source), node_(node) {}
   // The walks out of line: the tree's calls live in the library that links the parser.
   void VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const;
-  void VisitElements(bool descendants, void (*visit)(void*, XmlElementView), void* context) const;
+  void VisitElements(std::string_view name, bool descendants, void (*visit)(void*, XmlElementView),
+                     void* context) const;
 
   // The core of the object the first view came from: its document and tree. The element is
   // held as the parser's own handle, whose calls all stay in the library that links it.
