@@ -1,5 +1,7 @@
 #include "platform/xml/xml_document.h"
 
+#include <utility>
+
 #include "platform/com/class_table.h"
 #include "platform/crt/utf8.h"
 #include "platform/xml/xml_encoding.h"
@@ -57,11 +59,16 @@ HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
   else
     return E_INVALIDARG;
   bool tooLarge = false;
-  const std::optional<std::string> bytes = ReadXmlSource(BstrView(name), &tooLarge);
+  std::optional<std::string> bytes = ReadXmlSource(BstrView(name), &tooLarge);
+  // The text takes the bytes over; a failed parse, which asks for the text again to place its
+  // fault, has the file read afresh.
+  bool taken = false;
   const HRESULT loaded = ReplaceTree(
-      [&bytes]() -> std::optional<std::string> {
+      [&]() -> std::optional<std::string> {
         if (!bytes) return std::nullopt;
-        return DecodeXmlBytes(*bytes);
+        if (!std::exchange(taken, true)) return DecodeXmlBytes(std::move(*bytes));
+        std::optional<std::string> again = ReadXmlSource(BstrView(name));
+        return again ? DecodeXmlBytes(std::move(*again)) : std::nullopt;
       },
       isSuccessful);
   if (!bytes) lastLoad_ = {tooLarge ? kXmlSourceTooLarge : kXmlSourceUnreadable};
