@@ -40,6 +40,7 @@ struct Cell::Extras {
     bstr_t comboList;
     bstr_t editMask;
     bstr_t dateValue;
+    bstr_t enumValue;  // of a cell that holds a text value as well
     std::map<bstr_t, bstr_t> enumItems;
     bstr_t objectName;
     bstr_t vmText;
@@ -63,8 +64,7 @@ Cell& Cell::operator=(const Cell& other) {
   if (this == &other) return *this;
   owner_ = other.owner_;
   formula_ = other.formula_;
-  textValue_ = other.textValue_;
-  enumValue_ = other.enumValue_;
+  valueText_ = other.valueText_;
   number_ = other.number_;
   calcValue_ = other.calcValue_;
   gridRow_ = other.gridRow_;
@@ -226,14 +226,19 @@ void Cell::SetCalcValue(double value, bool markDirty) {
 }
 
 void Cell::SetText(const bstr_t& value, bool markDirty) {
-  textValue_ = value;
+  if (hasEnumValue_ && !hasText_) MutableExtras().settings.enumValue = valueText_;
+  valueText_ = value;
   hasText_ = true;
   if (markDirty) dirty_ = true;
   NoteChanged();
 }
 
 void Cell::SetEnumValue(const bstr_t& value, bool markDirty) {
-  enumValue_ = value;
+  if (hasText_) {
+    MutableExtras().settings.enumValue = value;
+  } else {
+    valueText_ = value;
+  }
   hasEnumValue_ = true;
   if (markDirty) dirty_ = true;
   NoteChanged();
@@ -258,6 +263,11 @@ void Cell::SetCheckValue(const bstr_t& value, bool markDirty) {
   hasCheckValue_ = true;
   if (markDirty) dirty_ = true;
   NoteChanged();
+}
+
+bstr_t Cell::GetEnumValue() const {
+  if (!hasEnumValue_) return bstr_t();
+  return hasText_ ? extras_->settings.enumValue : valueText_;
 }
 
 bstr_t Cell::GetDate() const { return hasDate_ && extras_ ? extras_->settings.dateValue : bstr_t(); }

@@ -11,7 +11,9 @@
 // value, combo list, edit mask, date value, enum items, object name, VM text, member values,
 // hyperlinks, painter) live in one block allocated on first use. The date value goes with
 // them because a Date cell nearly always has the Date edit mask there already. Nothing
-// derives from Cell, so it has no virtual destructor and no vtable pointer: 104 bytes a slot.
+// derives from Cell, so it has no virtual destructor and no vtable pointer. A text value and an
+// enum value share one field, the second of the two that a cell holds going to the extras, and
+// the raw value is one pointer into the store's arena (raw_text.h): 96 bytes a slot.
 #pragma once
 #include <map>
 #include <memory>
@@ -65,8 +67,8 @@ class Cell final {
   void SetCheckValue(const bstr_t& value, bool markDirty);
   double GetNumber() const { return hasNumber_ ? number_ : 0.0; }
   double GetCalcValue() const { return hasCalcValue_ ? calcValue_ : 0.0; }
-  bstr_t GetText() const { return hasText_ ? textValue_ : bstr_t(); }
-  bstr_t GetEnumValue() const { return hasEnumValue_ ? enumValue_ : bstr_t(); }
+  bstr_t GetText() const { return hasText_ ? valueText_ : bstr_t(); }
+  bstr_t GetEnumValue() const;
   bstr_t GetDate() const;
   bstr_t GetCheckValue() const;
   bool HasNumber() const { return hasNumber_; }
@@ -209,8 +211,9 @@ class Cell final {
   Workpaper* owner_ = nullptr;
   bstr_t formula_;
   RawText rawValue_;
-  bstr_t textValue_;
-  bstr_t enumValue_;
+  // The text value, else the enum value: a cell seldom holds both, and then the enum value
+  // lives in the extras.
+  bstr_t valueText_;
   double number_ = 0.0;
   double calcValue_ = 0.0;
   LONG gridRow_ = -1;

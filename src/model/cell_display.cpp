@@ -201,9 +201,9 @@ void Cell::ShowCalcValue(IGridControl& grid, NumberTextCache* texts) const {
   if (!format_) PutSetting(grid, *this, GridSettingForeColor, kCalcValueColour);
 }
 
-void Cell::ShowText(IGridControl& grid) const { PutText(grid, *this, hasText_ ? textValue_ : bstr_t(u"")); }
+void Cell::ShowText(IGridControl& grid) const { PutText(grid, *this, hasText_ ? valueText_ : bstr_t(u"")); }
 
-void Cell::ShowEnum(IGridControl& grid) const { PutText(grid, *this, hasEnumValue_ ? enumValue_ : bstr_t(u"")); }
+void Cell::ShowEnum(IGridControl& grid) const { PutText(grid, *this, hasEnumValue_ ? GetEnumValue() : bstr_t(u"")); }
 
 void Cell::ShowDate(IGridControl& grid) const { PutText(grid, *this, hasDate_ ? GetDate() : bstr_t(u"")); }
 

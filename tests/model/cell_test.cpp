@@ -259,6 +259,27 @@ TEST(CellClear, ClearsTheFirstKindOfValueAndTheRawValue) {
   }
 }
 
+// A text value and an enum value share a field until a cell holds both, whichever came first.
+TEST(CellValues, ATextAndAnEnumValueAreKeptSideBySide) {
+  for (const bool enumFirst : {true, false}) {
+    SCOPED_TRACE(enumFirst);
+    Cell cell(1, 1, nullptr);
+    if (enumFirst) cell.SetEnumValue(bstr_t(u"e"), false);
+    cell.SetText(bstr_t(u"t"), false);
+    if (!enumFirst) cell.SetEnumValue(bstr_t(u"e"), false);
+    EXPECT_EQ(Holding(cell), u"text 't';enum 'e';");
+
+    Cell copy;
+    copy = cell;
+    copy.SetEnumValue(bstr_t(u"f"), false);
+    copy.SetText(bstr_t(u"u"), false);
+    EXPECT_EQ(Holding(copy), u"text 'u';enum 'f';");
+    EXPECT_EQ(Holding(cell), u"text 't';enum 'e';");
+    cell.Clear();
+    EXPECT_EQ(Holding(cell), u"text '';enum 'e';");
+  }
+}
+
 TEST(CellClear, SecondClearOfACalcCellRemovesItsZeroOverride) {
   Cell cell(1, 1, nullptr);
   Hold(cell, Kind::kCalc);
