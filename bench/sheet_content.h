@@ -1,5 +1,6 @@
 // Content texts for the benchmarks, built as a host would hand them to SetContent.
 #pragma once
+#include <cstdint>
 #include <string>
 
 inline std::u16string WidenAscii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -59,4 +60,43 @@ inline std::u16string SheetContent(int rows = kSheetRows) {
     }
   }
   return WidenAscii(xml + "</Cells></G>");
+}
+
+// The workpaper of the peer comparison (the generator of ../shared/peers, seed 1): `rows` data
+// rows and a totals row in `cols` columns. Columns 0 to cols - 3 hold numbers 1.00 to 99.99 and,
+// in the totals row, the sum down the data rows; column cols - 2 sums its row across; column
+// cols - 1 multiplies that sum by the one of the row above (row 0: takes it), with 4 decimals.
+inline std::string PeerContent(int rows, int cols) {
+  const std::string sumAcross = "D=\"Formula\" M=\"SUM(C0:" + std::to_string(cols - 2) + ")\"";
+  const std::string sums = std::to_string(cols - 2);
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<G NC=\"" + std::to_string(cols) + "\" NR=\"" +
+                    std::to_string(rows + 1) + "\">\n<O/>\n<Cols>\n";
+  for (int c = 0; c < cols; ++c) {
+    xml += "<C N=\"" + std::to_string(c) + "\" D=\"Numeric\" DE=\"" + (c == cols - 1 ? "4" : "2") + "\"><L>Col" +
+           std::to_string(c) + "</L></C>\n";
+  }
+  xml += "</Cols>\n<Rows>\n";
+  for (int r = 0; r < rows; ++r) xml += "<R N=\"" + std::to_string(r) + "\"><L>Row" + std::to_string(r) + "</L></R>\n";
+  xml += "<R N=\"" + std::to_string(rows) + "\"><L>Total</L></R>\n</Rows>\n<Cells>\n";
+  uint64_t x = 1 * 0x9E3779B97F4A7C15u + 0x2545F4914F6CDD1Du;
+  for (int r = 0; r < rows; ++r) {
+    const std::string row = std::to_string(r);
+    for (int c = 0; c < cols - 2; ++c) {
+      x = x * 6364136223846793005u + 1442695040888963407u;
+      const unsigned cents = 100 + static_cast<unsigned>((x >> 33) % 9900);
+      const std::string fraction = std::to_string(cents % 100);
+      xml += "<CL R=\"" + row + "\" C=\"" + std::to_string(c) + "\" V=\"" + std::to_string(cents / 100) + "." +
+             (fraction.size() == 1 ? "0" : "") + fraction + "\"/>\n";
+    }
+    xml += "<CL R=\"" + row + "\" C=\"" + sums + "\" " + sumAcross + "/>\n";
+    xml += "<CL R=\"" + row + "\" C=\"" + std::to_string(cols - 1) + "\" D=\"Formula\" M=\"(CELL(" + row + "," + sums +
+           "))" + (r == 0 ? "" : "*(CELL(" + std::to_string(r - 1) + "," + sums + "))") + "\"/>\n";
+  }
+  const std::string total = std::to_string(rows);
+  for (int c = 0; c < cols - 2; ++c)
+    xml += "<CL R=\"" + total + "\" C=\"" + std::to_string(c) + "\" D=\"Formula\" M=\"SUM(R0:" + total + ")\"/>\n";
+  xml += "<CL R=\"" + total + "\" C=\"" + sums + "\" " + sumAcross + "/>\n";
+  xml += "<CL R=\"" + total + "\" C=\"" + std::to_string(cols - 1) + "\" D=\"Formula\" M=\"(CELL(" + total + "," +
+         sums + "))*(CELL(" + std::to_string(rows - 1) + "," + sums + "))\"/>\n";
+  return xml + "</Cells>\n</G>\n";
 }
