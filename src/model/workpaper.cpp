@@ -128,10 +128,12 @@ CellStore::iterator Workpaper::InsertCellAt(LONG gridRow, LONG gridCol, Row* row
   return it;
 }
 
-// The readers of a new cell's formula are not indexed yet.
+// What a new cell reads, its formula's references and an outline child's parent-row cell, is
+// not indexed yet.
 void Workpaper::NoteInserted(const Cell& cell) {
   if (!redisplay_) return;
-  if (cell.GetFormula().empty()) {
+  const Row* row = RowAtGridRow(cell.GetGridRow());
+  if (cell.GetFormula().empty() && !(row && row->HasOutlineParent() && row->GetOutlineParent())) {
     NoteCellChanged(cell.GetGridRow(), cell.GetGridCol());
   } else {
     NoteFullRedisplay();
