@@ -210,7 +210,7 @@ TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
       const VARIANT_BOOL over = content.Chance(2) ? VARIANT_TRUE : VARIANT_FALSE;
       std::ofstream(csv) << Narrow(content.Value()) << "," << Narrow(content.Value()) << "\n"
                          << Narrow(content.Value()) << ",x\n";
-      const LONG action = content.Pick(0, 12);
+      const LONG action = content.Pick(0, 13);
       const SHORT level = static_cast<SHORT>(content.Pick(0, 1));
       done += " " + std::to_string(action) + "@" + std::to_string(row) + "," + std::to_string(col);
       const auto act = [&](ActivatedControl& control) {
@@ -251,8 +251,16 @@ TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
           case 11:
             control->ImportFromCSV(PathBstr(csv.string()).raw(), over, VARIANT_FALSE, row, col);
             break;
-          default:
+          case 12:
             control->SetReadOnly(over ? 1 : 0, row, col, row2, col2);
+            break;
+          default:
+            // The roads make other grid calls, so what a failure leaves differs; the redisplay
+            // after it must show the same again.
+            control.Grid()->FailCall("PutGridCellText", E_FAIL, 2);
+            control.User().TypeIntoCell(row, col, typed);
+            control.Grid()->ClearFaults();
+            control.Object().Recalculate(-1);
             break;
         }
       };
