@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/round_to_decimals.h"
+#include "model/back_colour_run.h"
 #include "model/cell.h"
 #include "model/column.h"
 #include "model/content_element.h"
@@ -117,7 +118,7 @@ const FormatInfo& BackColourOnly(bool readOnly) {
 // shows white. readOnly is the flag as E left it: a check-box value that made the cell
 // read-only since does not count.
 template <class Element>
-void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& grid) {
+void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& grid, BackColourRun& backColours) {
   if (fi) {
     cell.SetFormat(std::make_unique<FormatInfo>(fi.Object().get()));
   } else if (!cell.HasFormat()) {
@@ -126,14 +127,14 @@ void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& gri
     cell.ShareFormat(BackColourOnly(readOnly));
     static const variant_t lockedBack(ToLong(Keys().lockedBackColor));
     static const variant_t editableBack(ToLong(kEditableBackColor));
-    const variant_t row(cell.GetGridRow()), col(cell.GetGridCol());
-    grid.PutGridCellProperty(GridSettingBackColor, row, col, row, col, readOnly ? lockedBack : editableBack);
+    backColours.Add(cell.GetGridRow(), cell.GetGridCol(), readOnly ? lockedBack : editableBack);
     return;
   } else if (!readOnly) {
     cell.GetFormat()->BC = kEditableBackColor;
   } else {
     return;
   }
+  backColours.Flush();
   cell.GetFormat()->ApplyToCell(grid, cell.GetGridRow(), cell.GetGridCol());
 }
 
@@ -203,12 +204,19 @@ bool Workpaper::LoadCellElements(const Element& g) {
   if (!g) return false;
   const Element cells = g.Child(Keys().elemCells);
   if (!cells) return false;
-  cells.ForEachChild(Keys().elemCL, [&](const Element& cl) { LoadCell(cl); });
+  BackColourRun backColours(Grid());
+  try {
+    cells.ForEachChild(Keys().elemCL, [&](const Element& cl) { LoadCell(cl, backColours); });
+  } catch (...) {
+    backColours.Flush();
+    throw;
+  }
+  backColours.Flush();
   return true;
 }
 
 template <class Element>
-void Workpaper::LoadCell(const Element& cl) {
+void Workpaper::LoadCell(const Element& cl, BackColourRun& backColours) {
   const KeyConstants& k = Keys();
   std::array<typename Element::Text, kCellAttributeCount> texts;
   cl.ReadAttributes(CellAttributeNames(), texts);
@@ -243,7 +251,7 @@ void Workpaper::LoadCell(const Element& cl) {
 
   // Most cells have no children at all; for them the child lookups are left out.
   const bool hasChildren = cl.HasChildNodes();
-  ApplyFormat(cell, readOnly, hasChildren ? cl.Child(k.elemFI) : Element(), Grid());
+  ApplyFormat(cell, readOnly, hasChildren ? cl.Child(k.elemFI) : Element(), Grid(), backColours);
   if (hasChildren) {
     cl.ForEachChild(k.elemHL, [&](const Element& link) { cell.AddHyperlink(ReadHyperlink(link.Object().get())); });
     if (const Element cd = cl.Child(k.elemCD)) {

@@ -18,6 +18,7 @@ class Row;
 class Column;
 class GridControl;
 class FormatInfo;
+class BackColourRun;
 struct AutoSelectTexts;
 
 class Workpaper {
@@ -157,7 +158,7 @@ class Workpaper {
   template <class Element>
   bool LoadCellElements(const Element& g);
   template <class Element>
-  void LoadCell(const Element& cl);
+  void LoadCell(const Element& cl, BackColourRun& backColours);
 
   // Members in the order the control declares them (start values as the control sets them).
   CellStore cells_;

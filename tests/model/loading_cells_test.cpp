@@ -258,6 +258,50 @@ TEST_F(CellsLoading, TheFreshFormatsOfCellsStayApart) {
   EXPECT_EQ(At(0, 1)->GetFormat()->BC, u"13434879");
 }
 
+// The back colours of cells without a format reach each grid cell in the order of the CL
+// elements, whatever runs of neighbours they come in: a second CL at a place, a cell with a
+// format of its own and an editable cell amid read-only ones each show their own colour, and
+// a load that fails at a later CL leaves the colours of the cells read before it.
+TEST_F(CellsLoading, BackColoursReachEachCellInTheOrderOfItsElements) {
+  const char16_t* cols = u"<C N='0'/><C N='1'/><C N='2'/><C N='3'/>";
+  constexpr LONG L = 13434879, W = 16777215, U = -1;  // read-only, editable, nothing written
+  struct Case {
+    const char* what;
+    const char16_t* cells;
+    LONG shown[2][4];  // grid rows 1 and 2, columns 1 to 4
+  };
+  const Case cases[] = {
+      {"one run per row",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='1' C='3' E='0'/>",
+       {{L, L, L, U}, {U, U, U, L}}},
+      {"an editable cell amid read-only ones",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1'/><CL R='0' C='2' E='0'/><CL R='0' C='3' E='0'/>",
+       {{L, W, L, L}, {U, U, U, U}}},
+      {"later CL elements at places of the run",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='0' C='1'><FI BC='255'/></CL><CL R='0' C='0'/>",
+       {{W, 255, U, U}, {U, U, U, U}}},
+      {"backwards", u"<CL R='1' C='3' E='0'/><CL R='1' C='2'/><CL R='1' C='1' E='0'/>", {{U, U, U, U}, {U, L, W, L}}},
+  };
+  ASSERT_EQ(Hr{LoadCells(cols, u"")}, Hr{S_OK});
+  const LONG unwritten = BackColour(1, 1);
+  ASSERT_NE(unwritten, L);
+  const auto expectShown = [&](const LONG(&shown)[2][4]) {
+    for (LONG r = 0; r < 2; ++r) {
+      for (LONG c = 0; c < 4; ++c)
+        EXPECT_EQ(BackColour(r + 1, c + 1), shown[r][c] == U ? unwritten : shown[r][c]) << r << "," << c;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Hr{LoadCells(cols, c.cells)}, Hr{S_OK});
+    expectShown(c.shown);
+  }
+
+  EXPECT_EQ(Hr{LoadCells(cols, u"<CL R='0' C='0'/><CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='7' C='3'/>")},
+            Hr{E_FAIL});
+  expectShown({{W, L, L, U}, {U, U, U, U}});
+}
+
 TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
   ASSERT_EQ(Hr{LoadCells(u"<C N='0' D='Numeric'/>", u"<CL R='0' C='0' V='5' E='0' M='1+1'/><CL R='0' C='0' DE='3'/>")},
             Hr{S_OK});
