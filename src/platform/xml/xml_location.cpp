@@ -66,7 +66,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path, bool& tooLar
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     tooLarge = static_cast<uint64_t>(status.st_size) > kMaxXmlSourceBytes;
-    if (!tooLarge) content.emplace();
+    if (!tooLarge) {
+      // Room for the size the file tells, so that its text is not moved as it grows.
+      content.emplace();
+      content->reserve(static_cast<size_t>(status.st_size));
+    }
     char buffer[65536];
     while (content) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
