@@ -6,8 +6,8 @@
 // the loader and the user's operations change it through the setters, each of which tells its
 // owner that the cell changed.
 //
-// Memory: the store keeps (rows + 10) x (columns + 10) cells by value, many of them empty
-// slots, so the fields read on every display stay inline and the rarely given ones (default
+// Memory: the store keeps a slot by value for every grid position of the model's rows and
+// columns, one cell each, so the fields read on every display stay inline and the rarely given ones (default
 // value, combo list, edit mask, date value, enum items, object name, VM text, member values,
 // hyperlinks, painter) live in one block allocated on first use. The date value goes with
 // them because a Date cell nearly always has the Date edit mask there already. Nothing
