@@ -86,12 +86,13 @@ double RoundToDecimals(double value, LONG decimals) {
   return value < 0 ? -magnitude : magnitude;
 }
 
-bool IsPlainAtDecimals(std::u16string_view text, LONG decimals) {
+bool ReadPlainAtDecimals(std::u16string_view text, LONG decimals, double* value) {
   constexpr int64_t kMaxPlace = 15;
   const NumberLocale& locale = CurrentNumberLocale();
   if (locale.thousands == locale.decimal) return false;
   int64_t wholeDigits = 0;  // of the integer part, without its leading zeros
   int64_t fractionDigits = 0;
+  uint64_t digits = 0;
   bool anyDigit = false;
   bool point = false;
   for (const char16_t c : text) {
@@ -102,11 +103,15 @@ bool IsPlainAtDecimals(std::u16string_view text, LONG decimals) {
       } else if (wholeDigits > 0 || c != u'0') {
         ++wholeDigits;
       }
+      // Wraps harmlessly for a text too long to be plain.
+      digits = digits * 10 + static_cast<uint64_t>(c - u'0');
     } else if (c == locale.decimal && !point) {
       point = true;
     } else {
       return false;
     }
   }
-  return anyDigit && fractionDigits <= decimals && wholeDigits + decimals <= kMaxPlace;
+  if (!anyDigit || fractionDigits > decimals || wholeDigits + decimals > kMaxPlace) return false;
+  *value = static_cast<double>(digits) / kExactPowersOfTen[static_cast<size_t>(fractionDigits)];
+  return true;
 }

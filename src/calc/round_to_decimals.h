@@ -25,5 +25,7 @@ double RoundToDecimals(double value, LONG decimals);
 // decides at a digit no lower than the 16th, where the 17-digit form stands within a unit of
 // that digit of the decimal itself, so it rounds back to the decimal, whose nearest double is
 // the value. (At the 17th digit the form may stand five units off: 5467842128.22401 at 6
-// decimals moves.)
-bool IsPlainAtDecimals(std::u16string_view text, LONG decimals);
+// decimals moves.) When it is, *value is that double, the one VarR8FromStr reads: the digits
+// as a whole number and the power of ten below them are exact, so their quotient is rounded
+// once, correctly.
+bool ReadPlainAtDecimals(std::u16string_view text, LONG decimals, double* value);

@@ -50,12 +50,12 @@ bool HasOutlineChild(const std::vector<std::unique_ptr<Row>>& rows) {
   });
 }
 
-// V read as a number and rounded to the cell's decimals. A plain text with no more decimals
-// than the cell's is the rounded value already (round_to_decimals.h), and skips the rounding.
+// V read as a number and rounded to the cell's decimals. A plain text at the cell's decimals
+// reads as the rounded value already (round_to_decimals.h) and skips both steps.
 double StoredNumber(std::u16string_view text, LONG decimals) {
   double value = 0.0;
+  if (kFastPaths && ReadPlainAtDecimals(text, decimals, &value)) return value;
   ThrowIfFailed(VarR8FromStr(text, &value));
-  if (kFastPaths && IsPlainAtDecimals(text, decimals)) return value;
   return RoundToDecimals(value, decimals);
 }
 
@@ -141,10 +141,10 @@ void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& gri
 // The attributes of a CL element, in the order of their slots.
 enum CellAttribute { kR, kC, kE, kDE, kM, kEM, kD, kV, kA, kO, kVM, kCellAttributeCount };
 
-const std::array<bstr_t, kCellAttributeCount>& CellAttributeNames() {
+const AttributeNames<kCellAttributeCount>& CellAttributeNames() {
   const KeyConstants& k = Keys();
-  static const std::array<bstr_t, kCellAttributeCount> names{k.attrR, k.attrC, k.attrE, k.attrDE, k.attrM, k.attrEM,
-                                                             k.attrD, k.attrV, k.attrA, k.attrO,  k.attrVM};
+  static const AttributeNames<kCellAttributeCount> names(std::array<bstr_t, kCellAttributeCount>{
+      k.attrR, k.attrC, k.attrE, k.attrDE, k.attrM, k.attrEM, k.attrD, k.attrV, k.attrA, k.attrO, k.attrVM});
   return names;
 }
 

@@ -20,10 +20,10 @@ namespace {
 // The attributes of a C element, in the order of their slots.
 enum ColumnAttribute { kN, kD, kDV, kE, kAE, kDE, kM, kEM, kA, kW, kO, kColumnAttributeCount };
 
-const std::array<bstr_t, kColumnAttributeCount>& ColumnAttributeNames() {
+const AttributeNames<kColumnAttributeCount>& ColumnAttributeNames() {
   const KeyConstants& k = Keys();
-  static const std::array<bstr_t, kColumnAttributeCount> names{k.attrN, k.attrD,  k.attrDV, k.attrE, k.attrAE, k.attrDE,
-                                                               k.attrM, k.attrEM, k.attrA,  k.attrW, k.attrO};
+  static const AttributeNames<kColumnAttributeCount> names(std::array<bstr_t, kColumnAttributeCount>{
+      k.attrN, k.attrD, k.attrDV, k.attrE, k.attrAE, k.attrDE, k.attrM, k.attrEM, k.attrA, k.attrW, k.attrO});
   return names;
 }
 

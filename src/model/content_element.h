@@ -6,7 +6,7 @@
 // the document is this platform's own.
 //
 // Either element answers:
-//   ReadAttributes(names, texts)  texts[i] := the attribute names[i]; empty when absent
+//   ReadAttributes(names, texts)  texts[i] := the attribute names[i] (AttributeNames); empty when absent
 //   Attribute(name)               one attribute's text, empty when absent
 //   HasChildNodes(), Child(name), ForEachChild(name, visit), ForEachDescendant(name, visit),
 //   ElementText() (the first text child's data) and Object() (an element object for the DOM readers)
@@ -14,8 +14,10 @@
 // readers look at them through the helpers below, which answer alike for both.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/content_xml.h"
 #include "platform/com/bstr.h"
@@ -47,6 +49,37 @@ inline LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
 // A short ASCII text is widened on the stack for the conversion.
 LONG ToLong(std::string_view text);
 
+// The attributes a reader asks of an element, each with its slot. A name of the tree finds
+// its slot through its first character: a reader's names nearly all start differently.
+template <size_t N>
+class AttributeNames final {
+ public:
+  explicit AttributeNames(std::array<bstr_t, N> keys) : keys_(std::move(keys)) {
+    static_assert(N < kNone);
+    first_.fill(kNone);
+    for (size_t i = N; i-- > 0;) {
+      const std::u16string_view key = keys_[i].view();
+      narrow_[i].assign(key.begin(), key.end());
+      next_[i] = first_[key[0] & 0x7F];
+      first_[key[0] & 0x7F] = static_cast<uint8_t>(i);
+    }
+  }
+  const bstr_t& operator[](size_t i) const { return keys_[i]; }
+  // The slot of a tree name, N for a name the reader does not ask for.
+  size_t SlotOf(std::string_view name) const {
+    for (uint8_t slot = first_[static_cast<unsigned char>(name[0]) & 0x7F]; slot != kNone; slot = next_[slot])
+      if (narrow_[slot] == name) return slot;
+    return N;
+  }
+
+ private:
+  static constexpr uint8_t kNone = 0xFF;
+  std::array<bstr_t, N> keys_;  // plain ASCII
+  std::array<std::string, N> narrow_;
+  std::array<uint8_t, 128> first_;  // by the low seven bits of the first character
+  std::array<uint8_t, N> next_;
+};
+
 class DomElement final {
  public:
   using Text = bstr_t;
@@ -55,7 +88,7 @@ class DomElement final {
   explicit operator bool() const { return static_cast<bool>(element_); }
 
   template <size_t N>
-  void ReadAttributes(const std::array<bstr_t, N>& names, std::array<bstr_t, N>& texts) const {
+  void ReadAttributes(const AttributeNames<N>& names, std::array<bstr_t, N>& texts) const {
     for (size_t i = 0; i < N; ++i) texts[i] = GetAttribute(element_.get(), names[i]);
   }
   bstr_t Attribute(const bstr_t& name) const { return GetAttribute(element_.get(), name); }
@@ -94,14 +127,9 @@ class TreeElement final {
 
   // One pass over the element's attributes, each put in the slot of its name.
   template <size_t N>
-  void ReadAttributes(const std::array<bstr_t, N>& names, std::array<std::string_view, N>& texts) const {
+  void ReadAttributes(const AttributeNames<N>& names, std::array<std::string_view, N>& texts) const {
     view_.ForEachAttribute([&](std::string_view name, std::string_view value) {
-      for (size_t i = 0; i < N; ++i) {
-        if (IsKey(name, names[i])) {
-          texts[i] = value;
-          return;
-        }
-      }
+      if (const size_t slot = names.SlotOf(name); slot < N) texts[slot] = value;
     });
   }
   std::string_view Attribute(const bstr_t& name) const { return view_.Attribute(Narrow(name)); }

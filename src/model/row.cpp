@@ -20,11 +20,11 @@ constexpr LONG kColumnCodeCount = 25;
 // The attributes of an R element, in the order of their slots.
 enum RowAttribute { kN, kD, kDV, kL, kE, kAE, kV, kS, kSP, kCS, kDE, kM, kEM, kO, kRowAttributeCount };
 
-const std::array<bstr_t, kRowAttributeCount>& RowAttributeNames() {
+const AttributeNames<kRowAttributeCount>& RowAttributeNames() {
   const KeyConstants& k = Keys();
-  static const std::array<bstr_t, kRowAttributeCount> names{k.attrN,  k.attrD, k.attrDV, k.attrL,  k.attrE,
-                                                            k.attrAE, k.attrV, k.attrS,  k.attrSP, k.attrCS,
-                                                            k.attrDE, k.attrM, k.attrEM, k.attrO};
+  static const AttributeNames<kRowAttributeCount> names(
+      std::array<bstr_t, kRowAttributeCount>{k.attrN, k.attrD, k.attrDV, k.attrL, k.attrE, k.attrAE, k.attrV, k.attrS,
+                                             k.attrSP, k.attrCS, k.attrDE, k.attrM, k.attrEM, k.attrO});
   return names;
 }
 

@@ -208,18 +208,28 @@ TEST(RoundToDecimals, PlainTextsAtTheirDecimals) {
       {u"1e2", 2, false},
       {u"12.34", -1, false},
   };
-  for (const PlainCase& c : cases) EXPECT_EQ(IsPlainAtDecimals(c.text, c.decimals), c.plain) << c.decimals;
+  for (const PlainCase& c : cases) {
+    double value = -1.0;
+    EXPECT_EQ(ReadPlainAtDecimals(c.text, c.decimals, &value), c.plain) << c.decimals;
+    double read = 0.0;
+    if (c.plain) {
+      EXPECT_TRUE(VarR8FromStr(c.text, &read) == S_OK && read == value) << c.decimals;
+    }
+  }
 
   // Under a locale reading "," as the decimal separator, "." is no decimal point.
   const NumberLocale original = CurrentNumberLocale();
   SetNumberLocale(NumberLocale{u',', u'.', u"$"});
-  EXPECT_TRUE(IsPlainAtDecimals(u"12,34", 2));
-  EXPECT_FALSE(IsPlainAtDecimals(u"12.34", 2));
+  double value = 0.0;
+  EXPECT_TRUE(ReadPlainAtDecimals(u"12,34", 2, &value));
+  EXPECT_EQ(value, 12.34);
+  EXPECT_FALSE(ReadPlainAtDecimals(u"12.34", 2, &value));
   SetNumberLocale(original);
 }
 
-// The promise that lets a loaded value skip the rounding: a plain text read as a number comes
-// back from RoundToDecimals unchanged at any decimals it is plain at.
+// The promise that lets a loaded value skip the reading and the rounding: a plain text reads
+// as VarR8FromStr reads it, and that comes back from RoundToDecimals unchanged at any decimals
+// it is plain at.
 TEST(RoundToDecimals, LeavesPlainTextsAtTheirDecimalsUnchanged) {
   std::mt19937 random(7);
   for (int i = 0; i < 200000; ++i) {
@@ -229,10 +239,12 @@ TEST(RoundToDecimals, LeavesPlainTextsAtTheirDecimalsUnchanged) {
     const int fraction = std::uniform_int_distribution<int>(0, digits)(random);
     if (fraction > 0) text.insert(text.size() - static_cast<size_t>(fraction), 1, u'.');
     const LONG decimals = fraction + std::uniform_int_distribution<int>(0, 4)(random);
-    if (!IsPlainAtDecimals(text, decimals)) continue;
+    double plain = 0.0;
+    if (!ReadPlainAtDecimals(text, decimals, &plain)) continue;
     double value = 0.0;
     ASSERT_EQ(VarR8FromStr(text, &value), S_OK);
     const double rounded = RoundToDecimals(value, decimals);
+    ASSERT_EQ(std::bit_cast<uint64_t>(plain), std::bit_cast<uint64_t>(value)) << std::string(text.begin(), text.end());
     ASSERT_EQ(std::bit_cast<uint64_t>(rounded), std::bit_cast<uint64_t>(value))
         << std::string(text.begin(), text.end()) << " at " << decimals;
   }

@@ -14,19 +14,20 @@ namespace {
 // Attributes given, empty, absent and with references; children of every kind, an element of
 // the same name nested deeper, and text split by an element.
 constexpr const char16_t* kContent =
-    u"<G><CL R=\"1\" C=\"&#50;\" V=\"\" M=\"a&amp;b &lt;c&gt;\" EM=\"caf\u00e9\">"
+    u"<G><CL RR=\"9\" R=\"1\" C=\"&#50;\" V=\"\" M=\"a&amp;b &lt;c&gt;\" EM=\"caf\u00e9\">"
     u"<!--note--><FI BC=\"255\"/>first<HL T=\"x\"/><![CDATA[second]]><HL T=\"y\"><HL T=\"z\"/></HL><CD/></CL>"
     u"<CL R=\"2\"/><L><![CDATA[only]]></L><L><FI/></L></G>";
 
-const std::array<bstr_t, 7> kNames{bstr_t(u"R"),  bstr_t(u"C"), bstr_t(u"V"), bstr_t(u"M"),
-                                   bstr_t(u"EM"), bstr_t(u"A"), bstr_t(u"RR")};
+// Names sharing a first character ("R", "RR") and names absent from the element.
+const AttributeNames<7> kNames(std::array<bstr_t, 7>{bstr_t(u"R"), bstr_t(u"C"), bstr_t(u"V"), bstr_t(u"M"),
+                                                     bstr_t(u"EM"), bstr_t(u"A"), bstr_t(u"RR")});
 
 // What a reader sees of a text: absent (null) or the characters.
 std::u16string Seen(const bstr_t& text) { return text.is_null() ? u"<absent>" : text.str(); }
 
 template <class Element>
 std::vector<std::u16string> AttributesSeen(const Element& element) {
-  std::array<typename Element::Text, kNames.size()> texts;
+  std::array<typename Element::Text, 7> texts;
   element.ReadAttributes(kNames, texts);
   std::vector<std::u16string> seen;
   for (const auto& text : texts) seen.push_back(Seen(AsBstr(text)));
@@ -58,8 +59,8 @@ TEST(ContentElement, TheTreeAnswersAttributesAsTheElementObjectsDo) {
   const DomElement domCell = roads.dom.Child(bstr_t(u"CL"));
   const TreeElement treeCell = roads.tree.Child(bstr_t(u"CL"));
   ASSERT_TRUE(domCell && treeCell);
-  const std::vector<std::u16string> expected{u"1",        u"2",        u"",        u"a&b <c>", u"caf\u00e9",
-                                             u"<absent>", u"<absent>", u"a&b <c>", u"<absent>"};
+  const std::vector<std::u16string> expected{u"1",        u"2", u"",        u"a&b <c>", u"caf\u00e9",
+                                             u"<absent>", u"9", u"a&b <c>", u"<absent>"};
   EXPECT_EQ(AttributesSeen(domCell), expected);
   EXPECT_EQ(AttributesSeen(treeCell), expected);
 }
