@@ -5,33 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <pugixml.hpp>
 #include <string>
 
 #include "harness/control_harness.h"
+#include "hosted_or_skipped.h"
+#include "parse_limit.h"
 #include "sheet_content.h"
 
 namespace {
-
-// pugixml's in-place parse of a copy of the text and one visit of every element, attribute and
-// text: the floor of any load.
-size_t ParseAndWalk(std::string text) {
-  pugi::xml_document document;
-  document.load_buffer_inplace(text.data(), text.size());
-  size_t touched = 0;
-  for (pugi::xml_node node = document.first_child(); node;) {
-    touched += static_cast<unsigned char>(node.name()[0]) + static_cast<unsigned char>(node.value()[0]);
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-      touched += static_cast<unsigned char>(a.name()[0]) + static_cast<unsigned char>(a.value()[0]);
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
-    }
-    while (node && !node.next_sibling()) node = node.parent();
-    if (node) node = node.next_sibling();
-  }
-  return touched;
-}
 
 void BM_PeerLoadOverLimit(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -40,12 +21,9 @@ void BM_PeerLoadOverLimit(benchmark::State& state) {
   std::chrono::duration<double> parsing{0}, loading{0};
   for (auto _ : state) {
     ControlHarness control;
-    if (FAILED(control.Result())) {
-      state.SkipWithError("the control cannot be hosted");
-      return;
-    }
+    if (!Hosted(state, control)) return;
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(ParseAndWalk(content));
+    benchmark::DoNotOptimize(ParseInPlaceAndVisit(content));
     const auto parsed = Clock::now();
     BSTR raw = text.raw();
     if (FAILED(control.Control()->SetContent(&raw))) {

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <pugixml.hpp>
 #include <string>
 #include <utility>
 
@@ -22,6 +21,8 @@
 #include "harness/control_harness.h"
 #include "hosted/grid/grid_control.h"
 #include "hosted/grid/grid_user.h"
+#include "hosted_or_skipped.h"
+#include "parse_limit.h"
 #include "resources/dialog_103.h"
 #include "sheet_content.h"
 
@@ -42,30 +43,10 @@ const std::string& ContentFile(int rows, int cols) {
 
 std::u16string Widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-bool Hosted(benchmark::State& state, const ControlHarness& control) {
-  if (SUCCEEDED(control.Result())) return true;
-  state.SkipWithError(("the control cannot be hosted: " + std::string(control.FailedStep()) + " failed").c_str());
-  return false;
-}
-
-// The limit: the file's bytes parsed in place and every element and attribute visited once.
+// The limit's side: the file read and parsed in place.
 size_t ParseInPlace(const std::string& fileName) {
   std::ifstream file(fileName, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  pugi::xml_document document;
-  document.load_buffer_inplace(bytes.data(), bytes.size());
-  size_t visited = 0;
-  struct Visitor : pugi::xml_tree_walker {
-    size_t* count;
-    bool for_each(pugi::xml_node& node) override {
-      *count += 1;
-      for (pugi::xml_attribute attribute : node.attributes()) *count += attribute.value()[0] != '\0' ? 1 : 0;
-      return true;
-    }
-  } visitor;
-  visitor.count = &visited;
-  document.traverse(visitor);
-  return visited;
+  return ParseInPlaceAndVisit(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
 }
 
 double LimitPeakMegabytes(const std::string& fileName) {

@@ -12,6 +12,8 @@
 
 #include "allocation_counter.h"
 #include "harness/control_harness.h"
+#include "hosted_or_skipped.h"
+#include "parse_limit.h"
 #include "sheet_content.h"
 
 namespace {
@@ -27,31 +29,12 @@ BSTR SheetBstr() {
   return text.raw();
 }
 
-// The harness's activated control; a benchmark that cannot host it stops with the reason.
-bool Hosted(benchmark::State& state, const ControlHarness& control) {
-  if (SUCCEEDED(control.Result())) return true;
-  state.SkipWithError(("the control cannot be hosted: " + std::string(control.FailedStep()) + " failed").c_str());
-  return false;
-}
-
 HRESULT SetContent(const ControlHarness& control, BSTR text) { return control.Control()->SetContent(&text); }
 
-// Parses the text as the control receives it (UTF-16) and touches every element and
-// attribute once; answers how many there were.
+// Parses the text as the control receives it (UTF-16) and visits it.
 size_t ParseAndVisit(pugi::xml_document& document, const std::u16string& text) {
   document.load_buffer(text.data(), text.size() * sizeof(char16_t), pugi::parse_default, pugi::encoding_utf16_le);
-  size_t visited = 0;
-  struct Visitor : pugi::xml_tree_walker {
-    size_t* count;
-    bool for_each(pugi::xml_node& node) override {
-      *count += 1;
-      for (pugi::xml_attribute attribute : node.attributes()) *count += attribute.value()[0] != '\0' ? 1 : 0;
-      return true;
-    }
-  } visitor;
-  visitor.count = &visited;
-  document.traverse(visitor);
-  return visited;
+  return VisitEveryNode(document);
 }
 
 void BM_PugixmlParseSheet(benchmark::State& state) {

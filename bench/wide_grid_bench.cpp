@@ -9,6 +9,7 @@
 
 #include "allocation_counter.h"
 #include "harness/control_harness.h"
+#include "hosted_or_skipped.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ void BM_SetContentWideGrid(benchmark::State& state) {
   bool measured = false;
   for (auto _ : state) {
     ControlHarness control;
-    if (FAILED(control.Result())) {
-      state.SkipWithError("the control cannot be hosted");
-      return;
-    }
+    if (!Hosted(state, control)) return;
     BSTR content = text.raw();
     if (!measured) AllocationCounter::Start();
     if (FAILED(control.Control()->SetContent(&content))) std::fprintf(stderr, "SetContent failed\n");
