@@ -295,35 +295,53 @@ TEST_F(GridCellsTest, ARectangleReachesColumnsAddedAfterItsRowsWereWritten) {
 
 // Cells that have put the same settings share them; a later put over some of them changes those
 // alone, whichever cells had them before. Random puts over random rectangles, some giving rows
-// their cells, against a record of every cell's settings.
+// their cells, against a record of every cell's settings. Settings of every kind, with more
+// distinct changes than a style table remembers, and a clear now and then, after which every
+// style is numbered afresh.
 TEST_F(GridCellsTest, SharedSettingsChangeOnlyInTheCellsPutTo) {
   constexpr LONG kRows = 9, kCols = 5;
   Shape(kRows, kCols);
-  const LONG settings[] = {GridSettingBackColor, GridSettingCheckState, GridSettingFontName, GridSettingBold};
+  const LONG settings[] = {GridSettingBackColor, GridSettingCheckState, GridSettingFontName,
+                           GridSettingBold,      GridSettingItalic,     GridSettingFontSize};
+  constexpr LONG kSettings = std::size(settings);
   const auto read = [&](LONG setting, LONG row, LONG col) {
     return Grid().GetGridCellProperty(setting, I4(row), I4(col)).ToBstr().str();
   };
   std::map<std::tuple<LONG, LONG, LONG>, std::u16string> expected;
-  for (LONG setting : settings)
-    for (LONG row = 0; row < kRows; ++row)
-      for (LONG col = 0; col < kCols; ++col) expected[{setting, row, col}] = read(setting, row, col);
+  const auto readAll = [&] {
+    for (LONG setting : settings)
+      for (LONG row = 0; row < kRows; ++row)
+        for (LONG col = 0; col < kCols; ++col) expected[{setting, row, col}] = read(setting, row, col);
+  };
+  readAll();
 
   std::mt19937 random(11);
   const auto pick = [&](LONG below) { return static_cast<LONG>(random() % static_cast<unsigned>(below)); };
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 1200; ++step) {
     const LONG row1 = pick(kRows), col1 = pick(kCols);
     const LONG row2 = row1 + pick(kRows - row1), col2 = col1 + pick(kCols - col1);
+    if (step % 300 == 299) {
+      Grid().GridClear();
+      readAll();
+      continue;
+    }
     if (step % 7 == 0) {
       Grid().PutGridCellText(pick(kRows), pick(kCols), bstr_t(u"t"));
       continue;
     }
-    const LONG setting = settings[pick(4)];
-    const int choice = pick(3);
-    variant_t value = setting == GridSettingFontName ? variant_t(choice == 0   ? u"A"
-                                                                 : choice == 1 ? u"B"
-                                                                               : u"C")
-                      : setting == GridSettingBold   ? variant_t(choice == 1)
-                                                     : I4(choice * 100);
+    const LONG setting = settings[pick(kSettings)];
+    const LONG choice = pick(40);
+    variant_t value;
+    if (setting == GridSettingFontName) {
+      const std::u16string name(1, static_cast<char16_t>(u'A' + choice % 3));
+      value = variant_t(std::u16string_view(name));
+    } else if (setting == GridSettingBold || setting == GridSettingItalic) {
+      value = variant_t(choice % 2 == 1);
+    } else if (setting == GridSettingFontSize) {
+      value = variant_t(6.0f + 0.5f * static_cast<float>(choice));
+    } else {
+      value = I4(choice * 100);
+    }
     Grid().PutGridCellProperty(setting, I4(row1), I4(col1), I4(row2), I4(col2), value);
     for (LONG row = row1; row <= row2; ++row)
       for (LONG col = col1; col <= col2; ++col) expected[{setting, row, col}] = read(setting, row1, col1);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/com/com_error.h"
+#include "platform/com/fast_paths.h"
 
 namespace {
 
@@ -75,28 +76,36 @@ void CopySetting(const GridSettingLayout& layout, const GridCellStyle& from, Gri
   }
 }
 
+// The value that `from` holds for a setting of a kind other than the font name, as bits.
+uint32_t SettingBits(const GridSettingLayout& layout, const GridCellStyle& from) {
+  switch (layout.kind) {
+    case GridSettingKind::Long:
+      return static_cast<uint32_t>(from.longs[layout.slot]);
+    case GridSettingKind::FontSize:
+      return std::bit_cast<uint32_t>(from.fontSize);
+    case GridSettingKind::Flag:
+      return (from.flags >> layout.slot) & 1u;
+    default:
+      return 0;
+  }
+}
+
 // One setting put over many cells: the cells' styles after it, by their styles before it. A
 // range's cells mostly share their style, so the last change is kept and used again.
 class Restyling {
  public:
-  Restyling(GridStyleTable& styles, const GridSettingLayout& layout, const GridCellStyle& value)
-      : styles_(styles), layout_(layout), value_(value) {}
+  Restyling(GridStyleTable& styles, const GridSettingLayout& layout, const GridCellStyle& value, GridStyleChange& last)
+      : styles_(styles), layout_(layout), value_(value), last_(last) {}
   uint32_t From(uint32_t before) {
-    if (before != before_) {
-      GridCellStyle style = styles_[before];
-      CopySetting(layout_, value_, style);
-      before_ = before;
-      after_ = styles_.NumberOf(style);
-    }
-    return after_;
+    if (before != last_.before) last_ = {before, styles_.WithSetting(before, layout_, value_)};
+    return last_.after;
   }
 
  private:
   GridStyleTable& styles_;
   const GridSettingLayout& layout_;
   const GridCellStyle& value_;
-  uint32_t before_ = UINT32_MAX;  // no style has this number
-  uint32_t after_ = 0;
+  GridStyleChange& last_;
 };
 
 }  // namespace
@@ -123,10 +132,30 @@ uint32_t GridStyleTable::NumberOf(const GridCellStyle& style) {
   return found->second;
 }
 
+uint32_t GridStyleTable::WithSetting(uint32_t before, const GridSettingLayout& layout, const GridCellStyle& value) {
+  if (!kFastPaths || layout.kind == GridSettingKind::FontName) return ComputedWithSetting(before, layout, value);
+  const auto setting = static_cast<uint32_t>(layout.setting);
+  const uint32_t bits = SettingBits(layout, value);
+  const size_t at = (before * 0x9E3779B1u ^ setting * 0x85EBCA77u ^ bits * 0xC2B2AE3Du) & (kChanges - 1);
+  Change& change = changes_[at];
+  if (change.before != before || change.setting != setting || change.value != bits) {
+    change = {before, setting, bits, ComputedWithSetting(before, layout, value)};
+  }
+  return change.after;
+}
+
+uint32_t GridStyleTable::ComputedWithSetting(uint32_t before, const GridSettingLayout& layout,
+                                             const GridCellStyle& value) {
+  GridCellStyle style = styles_[before];
+  CopySetting(layout, value, style);
+  return NumberOf(style);
+}
+
 void GridStyleTable::Clear() {
   styles_.assign(1, GridCellStyle());
   numbers_.clear();
   numbers_.emplace(styles_.front(), 0);
+  std::fill(changes_.begin(), changes_.end(), Change());
 }
 
 GridCellStore::GridCellStore() : rows_(2), columns_(2) {}
@@ -182,9 +211,10 @@ const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
 void GridCellStore::GiveAllColumns(LONG row, std::vector<GridCell>& cells) {
   const LONG firstNew = static_cast<LONG>(cells.size());
   cells.resize(columns_.size());
-  for (const GridRangeSetting& kept : rangeSettings_) {
+  for (GridRangeSetting& kept : rangeSettings_) {
     if (row < kept.range.row1 || row > kept.range.row2) continue;
-    Restyling restyling(styles_, *kept.layout, kept.value);
+    GridStyleChange fresh;
+    Restyling restyling(styles_, *kept.layout, kept.value, kFastPaths ? kept.last : fresh);
     for (LONG col = std::max(kept.range.col1, firstNew); col <= kept.range.col2; ++col) {
       uint32_t& style = cells[static_cast<size_t>(col)].style;
       style = restyling.From(style);
@@ -302,7 +332,8 @@ void GridCellStore::WriteSetting(const CellRange& range, const GridSettingLayout
   assert(!range.Empty() && IsCell(range.row1, range.col1) && IsCell(range.row2, range.col2));
   const bool severalRows = range.row2 > range.row1;
   bool rowsWithoutCells = false;
-  Restyling restyling(styles_, layout, value);
+  GridStyleChange last;
+  Restyling restyling(styles_, layout, value, last);
   for (LONG row = range.row1; row <= range.row2; ++row) {
     if (severalRows && rows_[static_cast<size_t>(row)].cells.empty()) {
       rowsWithoutCells = true;
@@ -318,7 +349,7 @@ void GridCellStore::KeepRangeSetting(const CellRange& range, const GridSettingLa
                                      const GridCellStyle& value) {
   std::erase_if(rangeSettings_,
                 [&](const GridRangeSetting& kept) { return kept.layout == &layout && range.Contains(kept.range); });
-  rangeSettings_.push_back({range, &layout, value});
+  rangeSettings_.push_back({range, &layout, value, GridStyleChange()});
 }
 
 // A count made smaller drops the cells beyond it; the range settings lose them too, so that

@@ -84,21 +84,35 @@ struct CellRange {
   }
 };
 
+// A change of style as a setting made it: style `before` became `after`.
+struct GridStyleChange {
+  uint32_t before = UINT32_MAX;  // no style has this number
+  uint32_t after = 0;
+};
+
 // A setting put over a range, for the rows of the range that had no cells when it was put.
 struct GridRangeSetting {
   CellRange range;
   const GridSettingLayout* layout;
   GridCellStyle value;  // holds the setting's value in its field, as a written cell would
+  GridStyleChange last;  // the row that gets its cells next mostly makes the same change
 };
 
 // The distinct styles of a grid's cells, each kept once and known by its number for as long as
 // the table lives.
+//
+// A cell write changes one setting of a style the table knows, and a sheet makes the same few
+// changes over and over: the outcome of each change is remembered by (style, setting, value),
+// so most writes neither copy nor hash a style. Font names are left out of that memory (they
+// come as fresh texts, over ranges); their changes take the full road.
 class GridStyleTable final {
  public:
   GridStyleTable() { Clear(); }
   const GridCellStyle& operator[](uint32_t style) const { return styles_[style]; }
   // The number of that style, which is added when it is new.
   uint32_t NumberOf(const GridCellStyle& style);
+  // The number of style `before` with the setting put as `value` holds it.
+  uint32_t WithSetting(uint32_t before, const GridSettingLayout& layout, const GridCellStyle& value);
   // Only style 0 is left, the one that has put nothing.
   void Clear();
 
@@ -106,8 +120,18 @@ class GridStyleTable final {
   struct Hash {
     size_t operator()(const GridCellStyle& style) const;
   };
+  struct Change {
+    uint32_t before = UINT32_MAX;  // no style has this number: an unused entry
+    uint32_t setting = 0;
+    uint32_t value = 0;  // the setting's value as bits
+    uint32_t after = 0;
+  };
+  static constexpr size_t kChanges = 256;  // a power of two
+  uint32_t ComputedWithSetting(uint32_t before, const GridSettingLayout& layout, const GridCellStyle& value);
+
   std::vector<GridCellStyle> styles_;
   std::unordered_map<GridCellStyle, uint32_t, Hash> numbers_;
+  std::vector<Change> changes_ = std::vector<Change>(kChanges);
 };
 
 class GridCellStore final {
