@@ -141,13 +141,14 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
     return;
   }
   // A formula upper-cased here was read in lower case by the cells before it: the next
-  // redisplay shows them again.
+  // redisplay shows them again. Only a cell's own display upper-cases its formula, so the
+  // formulas still in lower case are known as soon as each cell is shown.
   for (Cell& cell : cells_) {
     const bool lowerCase = HasLowerCase(cell);
     cell.Display(grid, &results, &texts);
-    if (lowerCase && !HasLowerCase(cell)) {
-      memory->changed.push_back(cells_.Index(cell.GetGridRow(), cell.GetGridCol()));
-    }
+    if (!lowerCase) continue;
+    const int64_t slot = cells_.Index(cell.GetGridRow(), cell.GetGridCol());
+    (HasLowerCase(cell) ? memory->lowerCase : memory->changed).push_back(slot);
   }
 
   memory->readers.Build(*this);
@@ -162,9 +163,6 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
     if (column && cells_.Contains(0, column->GetGridCol())) {
       memory->columnNumberOfGridCol[static_cast<size_t>(column->GetGridCol())] = column->GetNumber();
     }
-  }
-  for (const Cell& cell : cells_) {
-    if (HasLowerCase(cell)) memory->lowerCase.push_back(cells_.Index(cell.GetGridRow(), cell.GetGridCol()));
   }
   memory->numRows = numRows_;
   memory->numColumns = numColumns_;
