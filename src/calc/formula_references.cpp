@@ -1,5 +1,6 @@
 #include "calc/formula_references.h"
 
+#include <algorithm>
 #include <string>
 
 #include "calc/formula_evaluator.h"
@@ -10,8 +11,16 @@ namespace {
 // Whether a call of one of the four functions may begin at the position.
 bool CallBeginsAt(std::u16string_view text, size_t at) {
   const std::u16string_view rest = text.substr(at);
-  return rest.starts_with(u"ROW(") || rest.starts_with(u"COL(") || rest.starts_with(u"CELL(") ||
-         rest.starts_with(u"SUM(");
+  switch (rest.front()) {
+    case u'R':
+      return rest.starts_with(u"ROW(");
+    case u'C':
+      return rest.starts_with(u"COL(") || rest.starts_with(u"CELL(");
+    case u'S':
+      return rest.starts_with(u"SUM(");
+    default:
+      return false;
+  }
 }
 
 // One call text, from its name up to and including its ")", as the evaluator reads it.
@@ -56,13 +65,19 @@ void FindInCall(std::u16string_view call, LONG origin, LONG row, LONG col, Formu
 }  // namespace
 
 void FormulaReferences::Find(std::u16string_view formula, LONG origin, LONG row, LONG col, Visitor& visitor) {
-  std::u16string text(formula);
-  for (char16_t& c : text) c = AsciiUpper(c);
+  // Most formulas are in upper case already: only the others are copied.
+  std::u16string upper;
+  std::u16string_view text = formula;
+  if (std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>)) {
+    upper.assign(formula);
+    for (char16_t& c : upper) c = AsciiUpper(c);
+    text = upper;
+  }
   size_t close = text.find(u')');  // the first ")" at or behind the position, npos for none
   for (size_t at = 0; at < text.size(); ++at) {
-    if (close == std::u16string::npos) return;  // no call behind here ends
+    if (close == std::u16string_view::npos) return;  // no call behind here ends
     if (close < at) close = text.find(u')', at);
-    if (close == std::u16string::npos || !CallBeginsAt(text, at)) continue;
-    FindInCall(std::u16string_view(text).substr(at, close - at + 1), origin, row, col, visitor);
+    if (close == std::u16string_view::npos || !CallBeginsAt(text, at)) continue;
+    FindInCall(text.substr(at, close - at + 1), origin, row, col, visitor);
   }
 }

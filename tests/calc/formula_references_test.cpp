@@ -30,6 +30,7 @@ TEST(FormulaReferences, FindsEveryCallOfTheTextForTheEvaluatingCell) {
   } cases[] = {
       {u"CELL(1,2)+ROW(4)*COL(0)", 2, {"p 1,2", "p 4,3", "p 5,0"}},
       {u"cell(1,2)", 2, {"p 1,2"}},  // the display upper-cases it before long
+      {u"Sum(C1:2)-rOw(4)", 2, {"across 5 1-3", "p 4,3"}},
       {u"SUM(0:3)", 0, {"across 5 0-3"}},
       {u"SUM(2:4)", 1, {"down 3 2-6"}},
       {u"SUM(C1:2)-SUM(R0:5)", 2, {"across 5 1-3", "down 3 0-5"}},
