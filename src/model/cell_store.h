@@ -93,6 +93,8 @@ class CellStore final {
   }
   // Keeps a cell's raw value until Clear or the next Allocate.
   RawText KeepRawValue(std::u16string_view text) { return rawValues_.Keep(text); }
+  // The same for a text of the document tree, given as its UTF-8 (RawTextArena::KeepUtf8).
+  RawText KeepRawValue(std::string_view treeText) { return rawValues_.KeepUtf8(treeText); }
 
   LONG RowCapacity() const { return rowCapacity_; }
   LONG Stride() const { return stride_; }

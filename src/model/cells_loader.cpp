@@ -11,6 +11,7 @@
 #include "calc/round_to_decimals.h"
 #include "model/back_colour_run.h"
 #include "model/cell.h"
+#include "model/cell_store.h"
 #include "model/column.h"
 #include "model/content_element.h"
 #include "model/content_loader.h"
@@ -25,6 +26,7 @@
 #include "platform/com/fast_paths.h"
 #include "platform/com/variant.h"
 #include "platform/xml/xml_calls.h"
+#include "platform/xml/xml_utf.h"
 
 namespace {
 
@@ -59,35 +61,58 @@ double StoredNumber(std::u16string_view text, LONG decimals) {
   return RoundToDecimals(value, decimals);
 }
 
+double StoredNumber(const bstr_t& text, LONG decimals) { return StoredNumber(text.view(), decimals); }
+// A short ASCII text of the tree is widened on the stack: no BSTR is made for a number.
+double StoredNumber(std::string_view text, LONG decimals) {
+  constexpr size_t kShort = 32;
+  char16_t wide[kShort];
+  if (!kFastPaths || text.size() > kShort) return StoredNumber(TreeTextBstr(text), decimals);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) return StoredNumber(TreeTextBstr(text), decimals);
+    wide[i] = byte;
+  }
+  return StoredNumber(std::u16string_view(wide, text.size()), decimals);
+}
+
+// V as the raw value. The tree's UTF-8 is checked when parsed, so it is kept as it stands and
+// reads back as its BSTR would; the plain road converts to UTF-16 and back.
+RawText KeepRawValue(CellStore& cells, const bstr_t& value) { return cells.KeepRawValue(value.view()); }
+RawText KeepRawValue(CellStore& cells, std::string_view value) {
+  if (!kFastPaths) return cells.KeepRawValue(TreeTextBstr(value).view());
+  return cells.KeepRawValue(value);
+}
+
 // V by the cell's type. Only an Enum value without a choice list marks the cell dirty.
 template <class Element>
-void StoreValue(Cell& cell, const bstr_t& value, const Element& cl) {
+void StoreValue(Cell& cell, const typename Element::Text& value, const Element& cl) {
   switch (cell.GetType()) {
     case kTypeNumeric:
-      cell.SetNumber(StoredNumber(value.view(), cell.GetDecimals()), false);
+      cell.SetNumber(StoredNumber(value, cell.GetDecimals()), false);
       break;
     case kTypeCalc:
-      cell.SetCalcValue(StoredNumber(value.view(), cell.GetDecimals()), false);
+      cell.SetCalcValue(StoredNumber(value, cell.GetDecimals()), false);
       break;
     case kTypeText:
-      cell.SetText(value, false);
+      cell.SetText(AsBstr(value), false);
       break;
     case kTypeEnum: {
       cell.ReadEnumItems(cl.Object().get());
+      const bstr_t& text = AsBstr(value);
       if (cell.GetComboList().empty()) {
-        cell.SetEnumValue(value, true);
+        cell.SetEnumValue(text, true);
         break;
       }
       const std::map<bstr_t, bstr_t>* items = cell.GetEnumItems();
-      const auto item = items->find(value);
+      const auto item = items->find(text);
       cell.SetEnumValue(item == items->end() ? bstr_t(u"") : item->second, false);
       break;
     }
     case kTypeDate:
-      cell.SetDate(value, false);
+      cell.SetDate(AsBstr(value), false);
       break;
     case kTypeCheckBox:
-      cell.SetCheckValue(value, false);
+      cell.SetCheckValue(AsBstr(value), false);
       break;
     default:
       break;
@@ -238,9 +263,8 @@ void Workpaper::LoadCell(const Element& cl, BackColourRun& backColours) {
   if (IsKey(texts[kV], kNullValue)) {
     cell.SetNull(true);
   } else if (!IsEmpty(texts[kV])) {
-    const bstr_t v = AsBstr(texts[kV]);
-    cell.SetRawValue(cells_.KeepRawValue(v.view()));
-    StoreValue(cell, v, cl);
+    cell.SetRawValue(KeepRawValue(cells_, texts[kV]));
+    StoreValue(cell, texts[kV], cl);
   }
 
   if (!IsEmpty(texts[kA])) {

@@ -43,18 +43,30 @@ RawText RawTextArena::Keep(std::u16string_view text) {
   const bool ascii = IsAscii(text);
   if (!ascii) converted = Utf16ToUtf8(text);
   const size_t length = ascii ? text.size() : converted.size();
-  char* const start = Room(LengthBytes(length) + length);
-  char* at = start;
-  for (size_t rest = length;; rest >>= 7) {
-    *at++ = static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
-    if (rest < 0x80) break;
-  }
+  char* start = nullptr;
+  char* const at = Start(length, &start);
   if (ascii) {
     std::transform(text.begin(), text.end(), at, [](char16_t c) { return static_cast<char>(c); });
   } else {
     std::memcpy(at, converted.data(), length);
   }
   return RawText(start);
+}
+
+RawText RawTextArena::KeepUtf8(std::string_view utf8) {
+  char* start = nullptr;
+  std::memcpy(Start(utf8.size(), &start), utf8.data(), utf8.size());
+  return RawText(start);
+}
+
+char* RawTextArena::Start(size_t length, char** start) {
+  *start = Room(LengthBytes(length) + length);
+  char* at = *start;
+  for (size_t rest = length;; rest >>= 7) {
+    *at++ = static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0));
+    if (rest < 0x80) break;
+  }
+  return at;
 }
 
 void RawTextArena::Clear() {

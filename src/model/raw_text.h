@@ -35,6 +35,9 @@ class RawTextArena final {
   RawTextArena& operator=(const RawTextArena&) = delete;
 
   RawText Keep(std::u16string_view text);
+  // The same text given as UTF-8, kept byte for byte: for well-formed UTF-8 without U+0000,
+  // as every text of the document tree is, this is what Keep of its UTF-16 form keeps.
+  RawText KeepUtf8(std::string_view utf8);
   // Every text kept so far becomes unreadable.
   void Clear();
 
@@ -42,6 +45,8 @@ class RawTextArena final {
   static constexpr size_t kBlockSize = 64 * 1024;
   // Room for that many bytes, in the current block or a new one.
   char* Room(size_t bytes);
+  // Room for the length and its bytes, with the length written; answers where the bytes go.
+  char* Start(size_t length, char** start);
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
   size_t left_ = 0;

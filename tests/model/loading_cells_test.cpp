@@ -139,6 +139,18 @@ TEST_F(CellsLoading, ReadsEachAttributeInItsOrder) {
        }},
       {"a date", u"<C N='0' D='Date'/>", u"<CL R='0' C='0' V='01/31/2027'/>",
        [](const Cell& c) { EXPECT_EQ(c.GetDate(), u"01/31/2027"); }},
+      {"a text beyond ASCII keeps every character", u"<C N='0' D='Text'/>",
+       u"<CL R='0' C='0' V='Caf\u00e9 \u20ac \U0001D11E'/>",
+       [](const Cell& c) {
+         EXPECT_EQ(c.GetText(), u"Caf\u00e9 \u20ac \U0001D11E");
+         EXPECT_EQ(c.GetRawValue(), u"Caf\u00e9 \u20ac \U0001D11E");
+       }},
+      {"a number longer than a short text", u"<C N='0' D='Numeric'/>",
+       u"<CL R='0' C='0' DE='1' V='0000000000000000000000000000000012.34'/>",
+       [](const Cell& c) {
+         EXPECT_DOUBLE_EQ(c.GetNumber(), 12.3);
+         EXPECT_EQ(c.GetRawValue(), u"0000000000000000000000000000000012.34");
+       }},
       {"a check box", u"<C N='0' D='CheckBox'/>", u"<CL R='0' C='0' V='1'/>",
        [](const Cell& c) { EXPECT_EQ(c.GetCheckValue(), u"1"); }},
       {"a formula cell keeps only the raw value", u"<C N='0' D='Formula'/>", u"<CL R='0' C='0' V='3' M='1+2'/>",

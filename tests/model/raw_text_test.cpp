@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/crt/utf8.h"
+
 namespace {
 
 TEST(RawText, TextsReadBackAsKeptWhateverTheirLengthOrCharacters) {
@@ -18,13 +20,18 @@ TEST(RawText, TextsReadBackAsKeptWhateverTheirLengthOrCharacters) {
   };
   RawTextArena arena;
   std::vector<RawText> kept;
-  for (const std::u16string& text : texts) kept.push_back(arena.Keep(text));
+  std::vector<RawText> keptAsUtf8;
+  for (const std::u16string& text : texts) {
+    kept.push_back(arena.Keep(text));
+    keptAsUtf8.push_back(arena.KeepUtf8(Utf16ToUtf8(text)));
+  }
   // Texts kept after a large one still go into the block in use, and every one stays readable.
   const RawText last = arena.Keep(u"last");
   for (size_t i = 0; i < kept.size(); ++i) {
     const bstr_t back = kept[i].ToBstr();
     EXPECT_FALSE(back.is_null()) << i;
     EXPECT_EQ(back.str(), texts[i]) << i;
+    EXPECT_EQ(keptAsUtf8[i].ToBstr().str(), texts[i]) << i;
   }
   EXPECT_EQ(last.ToBstr().str(), u"last");
 }
