@@ -226,8 +226,7 @@ AutoSelectTexts Workpaper::ReadContentDocument() {
   LoadObjectDefinitions(g.get());
   LoadGridAttributes(g.get());
   AutoSelectTexts autoSelect = LoadAutoSelect(g.get());
-  LoadColumns(g.get());
-  LoadRows(g.get());
+  LoadColumnsAndRows(g.get());
   LoadCells(g.get());
   return autoSelect;
 }

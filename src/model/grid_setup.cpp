@@ -1,9 +1,13 @@
 // The columns and rows of a load: their objects, the four position tables, the corner label,
 // the outline parents, and each column's and row's set-up in the grid.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/column.h"
@@ -28,22 +32,29 @@ constexpr size_t kSpareSlots = 10;
 // The colour and flags that mark a row's label cell.
 constexpr LONG kRowLabelMarkColor = 0x7D7D7D;
 
-// The elements of that name below G at any depth, in document order: a C or R element counts
+}  // namespace
+
+// The elements of one name below G at any depth, in document order: a C or R element counts
 // wherever it stands, also outside Cols and Rows. Found in the tree when the fast paths are on
 // and G is this platform's own, else through the DOM.
 class ElementsBelow final {
  public:
-  ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
+  // The C elements and the R elements: in the tree one walk finds both.
+  static std::pair<ElementsBelow, ElementsBelow> ColumnsAndRows(IXMLDOMElement* g) {
+    const KeyConstants& k = Keys();
     const XmlElementView view = kFastPaths ? XmlElementView::Of(g) : XmlElementView();
-    if (view) {
-      TreeElement(view).ForEachDescendant(name, [&](const TreeElement& element) { inTree_.push_back(element); });
-      count_ = static_cast<LONG>(inTree_.size());
-    } else {
-      ThrowIfFailed(g->getElementsByTagName(name.raw(), list_.put()));
-      count_ = XmlListLength(list_.get());
-    }
+    if (!view) return {ElementsBelow(g, k.elemC), ElementsBelow(g, k.elemR)};
+    const std::string c = Narrow(k.elemC);
+    const std::string r = Narrow(k.elemR);
+    const std::array<std::string_view, 2> names{c, r};
+    ElementsBelow columns;
+    ElementsBelow rows;
+    view.ForEachDescendantElement(
+        names, [&](size_t i, XmlElementView element) { (i == 0 ? columns : rows).inTree_.emplace_back(element); });
+    return {std::move(columns), std::move(rows)};
   }
-  LONG Count() const { return count_; }
+
+  LONG Count() const { return list_ ? XmlListLength(list_.get()) : static_cast<LONG>(inTree_.size()); }
 
   // The row or column read from element i.
   template <class Model>
@@ -53,10 +64,18 @@ class ElementsBelow final {
   }
 
  private:
+  ElementsBelow() = default;
+  ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
+    ThrowIfFailed(g->getElementsByTagName(name.raw(), list_.put()));
+  }
+
+  static std::string Narrow(const bstr_t& key) { return std::string(key.view().begin(), key.view().end()); }
+
   std::vector<TreeElement> inTree_;
   ComPtr<IXMLDOMNodeList> list_;
-  LONG count_ = 0;
 };
+
+namespace {
 
 // Raises LoadFailure after writing the message, as the structural faults of a content do.
 [[noreturn]] void FailStructure(const char16_t* message) {
@@ -66,10 +85,15 @@ class ElementsBelow final {
 
 }  // namespace
 
-void Workpaper::LoadColumns(IXMLDOMElement* g) {
+void Workpaper::LoadColumnsAndRows(IXMLDOMElement* g) {
+  const auto [columns, rows] = ElementsBelow::ColumnsAndRows(g);
+  LoadColumns(g, columns);
+  LoadRows(g, rows);
+}
+
+void Workpaper::LoadColumns(IXMLDOMElement* g, const ElementsBelow& elements) {
   const KeyConstants& k = Keys();
   if (!GetChildElement(g, k.elemCols)) FailStructure(u"Columns element not found.");
-  const ElementsBelow elements(g, k.elemC);
   const LONG count = elements.Count();
   if (count == 0) FailStructure(u"No Column elements found.");
 
@@ -104,11 +128,10 @@ void Workpaper::SetupGridColumn(const Column* column) {
     columnNumbersByGridCol_[static_cast<size_t>(g)] = column->GetNumber();
 }
 
-void Workpaper::LoadRows(IXMLDOMElement* g) {
+void Workpaper::LoadRows(IXMLDOMElement* g, const ElementsBelow& elements) {
   const KeyConstants& k = Keys();
   const ComPtr<IXMLDOMElement> rows = GetChildElement(g, k.elemRows);
   if (!rows) FailStructure(u"Rows element not found.");
-  const ElementsBelow elements(g, k.elemR);
   const LONG count = elements.Count();
   if (count == 0) FailStructure(u"No Row elements found.");
 

@@ -9,6 +9,7 @@
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/fast_paths.h"
 #include "platform/crt/number_reading.h"
 #include "platform/win/output_sinks.h"
 
@@ -34,11 +35,10 @@ BYTE Flag(const Text& text, bool defaultValue) {
   return ParseFlag(AsBstr(text), defaultValue) ? 1 : 0;
 }
 
-// The whole number of a text as the C library's atoi reads it.
-template <class Text>
-LONG WholeNumber(const Text& text) {
-  return CrtAtoi(AsBstr(text).view());
-}
+// The whole number of a text as the C library's atoi reads it. The reading looks at ASCII
+// only, so the tree's UTF-8 reads as its UTF-16 would.
+LONG WholeNumber(const bstr_t& text) { return CrtAtoi(text.view()); }
+LONG WholeNumber(std::string_view text) { return kFastPaths ? CrtAtoi(text) : WholeNumber(AsBstr(text)); }
 
 }  // namespace
 

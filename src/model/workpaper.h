@@ -19,6 +19,7 @@ class Column;
 class GridControl;
 class FormatInfo;
 class BackColourRun;
+class ElementsBelow;
 struct AutoSelectTexts;
 
 class Workpaper {
@@ -147,8 +148,10 @@ class Workpaper {
   void AutoSize();
   void AutoSelect(const AutoSelectTexts& texts);
   // grid_setup.cpp
-  void LoadColumns(IXMLDOMElement* g);
-  void LoadRows(IXMLDOMElement* g);
+  // The C and R elements below G, for LoadColumns and LoadRows.
+  void LoadColumnsAndRows(IXMLDOMElement* g);
+  void LoadColumns(IXMLDOMElement* g, const ElementsBelow& elements);
+  void LoadRows(IXMLDOMElement* g, const ElementsBelow& elements);
   void LoadRowsLabel(IXMLDOMElement* rows);
   void SetupGridColumn(const Column* column);
   void SetupGridRow(const Row* row);

@@ -44,6 +44,19 @@ void XmlElementView::VisitElements(std::string_view name, bool descendants, void
   }
 }
 
+void XmlElementView::VisitDescendantElements(std::span<const std::string_view> names,
+                                             void (*visit)(void*, size_t, XmlElementView), void* context) const {
+  ForEachDescendant(*source_->tree, pugi::xml_node(node_), [&](pugi::xml_node node) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (IsElementNamed(node, names[i])) {
+        visit(context, i, XmlElementView(source_, node.internal_object()));
+        break;
+      }
+    }
+    return true;
+  });
+}
+
 std::string_view XmlElementView::Attribute(std::string_view name) const {
   for (pugi::xml_attribute a = pugi::xml_node(node_).first_attribute(); a; a = a.next_attribute())
     if (a.name() == name) return a.value();

@@ -8,6 +8,8 @@
 // answers is what the DOM calls answer for the same element: attributes in document order,
 // child nodes without the holder of nodes not yet appended, child elements by exact name.
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "platform/com/com_ptr.h"
@@ -49,6 +51,13 @@ class XmlElementView final {
     VisitElements(
         name, true, [](void* v, XmlElementView element) { (*static_cast<Visit*>(v))(element); }, &visit);
   }
+  // visit(i, element) for each element below this one named names[i], at any depth, in document
+  // order: one walk for a reader that looks for elements of several names.
+  template <class Visit>
+  void ForEachDescendantElement(std::span<const std::string_view> names, Visit visit) const {
+    VisitDescendantElements(
+        names, [](void* v, size_t i, XmlElementView element) { (*static_cast<Visit*>(v))(i, element); }, &visit);
+  }
   // The first child element of that name ("./" + name), else an empty view.
   XmlElementView FirstChildElement(std::string_view name) const;
   // The data of the first text or CDATA child ("./text()"), empty when there is none.
@@ -63,6 +72,8 @@ class XmlElementView final {
   void VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const;
   void VisitElements(std::string_view name, bool descendants, void (*visit)(void*, XmlElementView),
                      void* context) const;
+  void VisitDescendantElements(std::span<const std::string_view> names, void (*visit)(void*, size_t, XmlElementView),
+                               void* context) const;
 
   // The core of the object the first view came from: its document and tree. The element is
   // held as the parser's own handle, whose calls all stay in the library that links it.
