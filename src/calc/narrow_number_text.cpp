@@ -14,12 +14,22 @@
 // therefore gives D, the text is D written out, and CrtStrtod, which rounds correctly, reads
 // it as the double nearest to D: x.
 //
-// The short road needs "." as the decimal separator (the text of any other holds the
-// locale's character, where the C library's reading stops). Zero is written "0" whatever its
-// sign, so it reads back as +0. Other values, other locales, infinities and NaN take the
-// plain road.
+// A value that is not short, such as a sum of short ones (0.30000000000000004), takes the
+// rounded road when it lies between 10^-4 and 10^15: "%.15G" writes it without an exponent as
+// |x| rounded to 15 significant digits, q x 10^-s with 10^14 <= q < 10^15, and that rounding
+// is found exactly. |x| is m x 2^e for its 53-bit m, so |x| x 10^s is m x 10^s, a whole number
+// below 2^113, shifted right by -e places: its whole part and its remainder come out of one
+// 128-bit product, and the remainder against one half decides the rounding. A remainder of
+// exactly one half is a tie, which the plain road settles, as is a rounding that carries up to
+// 10^15 (its text is "1E+15"). The text is q x 10^-s written out, and CrtStrtod reads it as the
+// double nearest to q / 10^s, which one division of the two exact doubles gives.
+//
+// Both roads need "." as the decimal separator (the text of any other holds the locale's
+// character, where the C library's reading stops). Zero is written "0" whatever its sign, so
+// it reads back as +0. Other values, other locales, infinities and NaN take the plain road.
 #include "calc/narrow_number_text.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -58,6 +68,46 @@ bool FindShortDecimal(double value, ShortDecimal& out) {
     }
   }
   return false;
+}
+
+constexpr uint64_t kLeastRounded = 100'000'000'000'000;  // 10^14: q has 15 digits
+constexpr uint64_t kRoundedLimit = 1'000'000'000'000'000;  // 10^15
+constexpr int kMaxRoundedScale = 19;  // |x| >= 10^-4 keeps s at 18, one more while it is sought
+constexpr double kRoundedPowersOfTen[kMaxRoundedScale + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+uint64_t WholePowerOfTen(int scale) {
+  uint64_t power = 1;
+  for (int i = 0; i < scale; ++i) power *= 10;
+  return power;
+}
+
+// |value| rounded to 15 significant digits, q x 10^-scale, when "%.15G" writes it without an
+// exponent and the rounding is no tie; false for every other value, and with the road closed.
+bool FindRoundedDecimal(double value, ShortDecimal& out) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < kShortDigitLimit) || !ShortRoadOpen()) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const unsigned __int128 mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - static_cast<int>(bits >> 52);  // |x| = mantissa x 2^-shift, shift from 3 to 66
+  // floor(log10 |x|) is the estimate or one less: the whole part's digits tell which.
+  const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+  int scale = 14 - ((binaryExponent * 78913) >> 18);
+  unsigned __int128 scaled = mantissa * WholePowerOfTen(scale);
+  if ((scaled >> shift) >= kRoundedLimit) scaled = mantissa * WholePowerOfTen(--scale);
+  if ((scaled >> shift) < kLeastRounded && scale < kMaxRoundedScale) scaled = mantissa * WholePowerOfTen(++scale);
+  uint64_t digits = static_cast<uint64_t>(scaled >> shift);
+  if (digits < kLeastRounded || digits >= kRoundedLimit) return false;
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  const unsigned __int128 remainder = scaled & ((half << 1) - 1);
+  if (remainder == half) return false;
+  if (remainder > half && ++digits == kRoundedLimit) {
+    if (scale == 0) return false;
+    digits = kLeastRounded;
+    --scale;
+  }
+  out = {digits, scale};
+  return true;
 }
 
 // The number of decimal digits of a whole number from 1 to 10^15 - 1.
@@ -136,7 +186,9 @@ size_t WritePlainNumberText(double value, char* out) {
 
 size_t WriteNarrowNumberText(double value, char* out) {
   ShortDecimal decimal;
-  if (FindShortDecimal(value, decimal)) return WriteShortDecimal(value < 0.0, decimal, out);
+  if (FindShortDecimal(value, decimal) || FindRoundedDecimal(value, decimal)) {
+    return WriteShortDecimal(value < 0.0, decimal, out);
+  }
   return WritePlainNumberText(value, out);
 }
 
@@ -149,7 +201,11 @@ double NumberTextReading(double value) { return NumberTextReader().Reading(value
 
 NumberTextReader::NumberTextReader() : shortRoad_(ShortRoadOpen()) {}
 
-double NumberTextReader::PlainReading(double value) {
+double NumberTextReader::LongReading(double value) {
+  if (ShortDecimal decimal; FindRoundedDecimal(value, decimal)) {
+    const double magnitude = static_cast<double>(decimal.digits) / kRoundedPowersOfTen[decimal.scale];
+    return value < 0.0 ? -magnitude : magnitude;
+  }
   char text[kNumberTextCapacity];
   return CrtStrtod(std::string_view(text, WritePlainNumberText(value, text)));
 }

@@ -4,8 +4,9 @@
 // Both answer exactly what the plain road gives: WriteR8Text, each character through AnsiChar,
 // then CrtStrtod. Most values the workpaper holds take a shorter road to the same answer: a
 // value that is the double nearest to a decimal of at most 15 significant digits is written
-// from those digits, and its text reads back as the value itself (narrow_number_text.cpp
-// shows why).
+// from those digits, and its text reads back as the value itself; most others, such as sums,
+// are rounded to their 15 digits exactly in integer arithmetic (narrow_number_text.cpp shows
+// why both hold).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -32,11 +33,12 @@ class NumberTextReader final {
   double Reading(double value) const {
     if (kFastPaths && value == 0.0) return 0.0;  // "0" for either sign
     if (shortRoad_ && IsShortDecimal(value)) return value;
-    return PlainReading(value);
+    return LongReading(value);
   }
 
  private:
-  static double PlainReading(double value);
+  // The reading of a value that is not short: the rounded road, else the plain one.
+  static double LongReading(double value);
 
   bool shortRoad_;  // the fast paths are on and "." is the decimal separator, as the short road needs
 };

@@ -53,6 +53,20 @@ void ExpectSameAsPlainForSeeds(uint32_t firstSeed, int seeds, int valuesPerSeed)
 
 TEST(NarrowNumberText, TextAndReadingAreThePlainRoadsForManyValues) { ExpectSameAsPlainForSeeds(1, 40, 5000); }
 
+// Values whose 15-digit rounding is a tie, carries into a new digit or reaches the exponent
+// form, beside sums of the kind SUM gives.
+TEST(NarrowNumberText, RoundedValuesAtTheEdgesOfTheirDigits) {
+  const NumberTextReader reader;
+  for (const double value : {123456789012.3125, 12345678901234.25, 1234567890123.375, 0.5000000000000025,
+                             9.9999999999999995, 0.99999999999999994, 999999999999999.9, 999999999999999.94,
+                             0.000099999999999999995, 0.00010000000000000002, 99999.999999999993, 434.56000000000006,
+                             1234.5678 + 0.0001, 78.23 + 59.68 + 94.41 + 1.69, 1e15 - 0.25, 0.000123456789012345678}) {
+    if (!ExpectSameAsPlain(value, reader) || !ExpectSameAsPlain(-value, reader)) return;
+  }
+  EXPECT_EQ(NarrowNumberText(9.9999999999999995), "10");
+  EXPECT_EQ(NarrowNumberText(0.1 + 0.7), "0.8");
+}
+
 TEST(NarrowNumberText, OtherDecimalSeparatorsTakeThePlainRoad) {
   for (const char16_t decimal : {u',', u'\u00B7'}) {
     LocaleOverride locale(decimal);
