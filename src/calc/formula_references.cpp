@@ -8,18 +8,19 @@
 
 namespace {
 
-// Whether a call of one of the four functions may begin at the position.
+// Whether a call of one of the four functions begins at the position, which holds R, C or S.
 bool CallBeginsAt(std::u16string_view text, size_t at) {
-  const std::u16string_view rest = text.substr(at);
-  switch (rest.front()) {
+  const size_t left = text.size() - at;
+  const char16_t* p = text.data() + at;
+  if (left < 4) return false;
+  switch (p[0]) {
     case u'R':
-      return rest.starts_with(u"ROW(");
-    case u'C':
-      return rest.starts_with(u"COL(") || rest.starts_with(u"CELL(");
+      return p[1] == u'O' && p[2] == u'W' && p[3] == u'(';
     case u'S':
-      return rest.starts_with(u"SUM(");
+      return p[1] == u'U' && p[2] == u'M' && p[3] == u'(';
     default:
-      return false;
+      if (p[1] == u'O') return p[2] == u'L' && p[3] == u'(';
+      return left >= 5 && p[1] == u'E' && p[2] == u'L' && p[3] == u'L' && p[4] == u'(';
   }
 }
 
@@ -75,9 +76,10 @@ void FormulaReferences::Find(std::u16string_view formula, LONG origin, LONG row,
   }
   size_t close = text.find(u')');  // the first ")" at or behind the position, npos for none
   for (size_t at = 0; at < text.size(); ++at) {
-    if (close == std::u16string_view::npos) return;  // no call behind here ends
+    const char16_t c = text[at];
+    if ((c != u'R' && c != u'C' && c != u'S') || !CallBeginsAt(text, at)) continue;
     if (close < at) close = text.find(u')', at);
-    if (close == std::u16string_view::npos || !CallBeginsAt(text, at)) continue;
+    if (close == std::u16string_view::npos) return;  // no call behind here ends
     FindInCall(text.substr(at, close - at + 1), origin, row, col, visitor);
   }
 }

@@ -142,16 +142,24 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
   }
   // A formula upper-cased here was read in lower case by the cells before it: the next
   // redisplay shows them again. Only a cell's own display upper-cases its formula, so the
-  // formulas still in lower case are known as soon as each cell is shown.
+  // formulas still in lower case are known as soon as each cell is shown, and what each cell
+  // reads is indexed as it is met.
+  memory->readers.Start(*this);
+  LONG gridRowMet = -1;
+  const Row* rowMet = nullptr;
   for (Cell& cell : cells_) {
     const bool lowerCase = HasLowerCase(cell);
     cell.Display(grid, &results, &texts);
-    if (!lowerCase) continue;
+    if (cell.GetGridRow() != gridRowMet) {
+      gridRowMet = cell.GetGridRow();
+      rowMet = RowAtGridRow(gridRowMet);
+    }
     const int64_t slot = cells_.Index(cell.GetGridRow(), cell.GetGridCol());
+    memory->readers.Add(cell, static_cast<uint32_t>(slot), rowMet);
+    if (!lowerCase) continue;
     (HasLowerCase(cell) ? memory->lowerCase : memory->changed).push_back(slot);
   }
-
-  memory->readers.Build(*this);
+  memory->readers.Finish();
   memory->rowNumberOfGridRow.assign(static_cast<size_t>(cells_.RowCapacity()), -1);
   memory->columnNumberOfGridCol.assign(static_cast<size_t>(cells_.Stride()), -1);
   for (const std::unique_ptr<Row>& row : rowsByNumber_) {

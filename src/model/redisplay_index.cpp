@@ -8,22 +8,25 @@
 #include "model/workpaper.h"
 
 // Gathers the references of one cell after another. Positions outside the tables by number
-// stand for no cell, so ranges are cut to the tables.
+// stand for no cell, so ranges are cut to the tables and points outside them are dropped.
 class RedisplayIndex::Collector final : public FormulaReferences::Visitor {
  public:
-  Collector(RedisplayIndex& index, std::vector<Span>& down, LONG rowSlots, LONG columnSlots)
-      : index_(index), down_(down), rowSlots_(rowSlots), columnSlots_(columnSlots) {}
+  Collector(RedisplayIndex& index, uint32_t slot) : index_(index), slot_(slot) {}
 
-  void SetReader(uint32_t slot) { slot_ = slot; }
-
-  void Point(LONG row, LONG col) override { index_.points_.push_back({KeyOf(row, col), slot_}); }
+  void Point(LONG row, LONG col) override {
+    if (index_.HasRow(row) && col >= 0 && col < index_.columnSlots_) index_.addedPoints_.push_back({row, {col, slot_}});
+  }
   void Down(LONG col, int64_t start, int64_t end) override {
-    if (col < 0 || col >= columnSlots_) return;
-    if (const auto [from, to] = Cut(start, end, rowSlots_); from < to) down_.push_back({col, from, to, slot_});
+    if (col < 0 || col >= index_.columnSlots_) return;
+    if (const auto [from, to] = Cut(start, end, index_.rowSlots_); from < to) {
+      index_.addedDown_[static_cast<size_t>(col)].push_back({from, to, slot_});
+    }
   }
   void Across(LONG row, int64_t start, int64_t end) override {
-    if (const auto [from, to] = Cut(start, end, columnSlots_); from < to)
-      index_.across_.push_back({row, from, to, slot_});
+    if (!index_.HasRow(row)) return;
+    if (const auto [from, to] = Cut(start, end, index_.columnSlots_); from < to) {
+      index_.addedAcross_.push_back({row, {from, to, slot_}});
+    }
   }
 
  private:
@@ -33,50 +36,64 @@ class RedisplayIndex::Collector final : public FormulaReferences::Visitor {
   }
 
   RedisplayIndex& index_;
-  std::vector<Span>& down_;
-  LONG rowSlots_;
-  LONG columnSlots_;
-  uint32_t slot_ = 0;
+  uint32_t slot_;
 };
 
 void RedisplayIndex::Clear() {
-  points_.clear();
-  across_.clear();
+  addedPoints_.clear();
+  addedAcross_.clear();
+  addedDown_.clear();
+  points_ = {};
+  across_ = {};
   down_.clear();
 }
 
-void RedisplayIndex::Build(const Workpaper& workpaper) {
+void RedisplayIndex::Start(const Workpaper& workpaper) {
   Clear();
-  const LONG rowSlots = workpaper.RowNumberSlots();
-  const LONG columnSlots = workpaper.ColumnNumberSlots();
-  std::vector<Span> down;
-  Collector collector(*this, down, rowSlots, columnSlots);
-  const CellStore& cells = workpaper.Cells();
-  for (const Cell& cell : cells) {
-    collector.SetReader(static_cast<uint32_t>(cells.Index(cell.GetGridRow(), cell.GetGridCol())));
-    const std::u16string_view formula = cell.GetFormula().view();
-    if (!formula.empty()) {
-      FormulaReferences::Find(formula, cell.GetFormulaOrigin(), cell.GetGXRow(), cell.GetGXCol(), collector);
-    }
-    // An outline child shows the total of its parent row's cell in its model column.
-    const Row* row = workpaper.RowAtGridRow(cell.GetGridRow());
-    if (row && row->HasOutlineParent() && row->GetOutlineParent()) {
-      collector.Point(row->GetOutlineParent()->GetNumber(), cell.GetGXCol());
-    }
-  }
-  std::sort(points_.begin(), points_.end());
-  std::stable_sort(across_.begin(), across_.end(), [](const Span& a, const Span& b) { return a.line < b.line; });
+  rowSlots_ = workpaper.RowNumberSlots();
+  columnSlots_ = workpaper.ColumnNumberSlots();
+  addedDown_.resize(static_cast<size_t>(columnSlots_));
+}
 
-  std::stable_sort(down.begin(), down.end(), [](const Span& a, const Span& b) { return a.line < b.line; });
-  down_.resize(static_cast<size_t>(columnSlots));
-  std::vector<Span> ofColumn;
-  for (size_t i = 0; i < down.size();) {
-    size_t j = i;
-    while (j < down.size() && down[j].line == down[i].line) ++j;
-    ofColumn.assign(down.begin() + static_cast<std::ptrdiff_t>(i), down.begin() + static_cast<std::ptrdiff_t>(j));
-    down_[static_cast<size_t>(down[i].line)].Build(ofColumn);
-    i = j;
+void RedisplayIndex::Add(const Cell& cell, uint32_t slot, const Row* row) {
+  Collector collector(*this, slot);
+  const std::u16string_view formula = cell.GetFormula().view();
+  if (!formula.empty()) {
+    FormulaReferences::Find(formula, cell.GetFormulaOrigin(), cell.GetGXRow(), cell.GetGXCol(), collector);
   }
+  // An outline child shows the total of its parent row's cell in its model column.
+  if (row && row->HasOutlineParent() && row->GetOutlineParent()) {
+    collector.Point(row->GetOutlineParent()->GetNumber(), cell.GetGXCol());
+  }
+}
+
+void RedisplayIndex::Finish() {
+  points_.Build(addedPoints_, rowSlots_);
+  for (LONG row = 0; row < rowSlots_; ++row) {
+    const auto byColumn = [](const Point& a, const Point& b) { return a.col < b.col; };
+    auto* first = points_.entries.data() + points_.rowStart[static_cast<size_t>(row)];
+    auto* last = points_.entries.data() + points_.rowStart[static_cast<size_t>(row) + 1];
+    if (last - first > 1) std::sort(first, last, byColumn);
+  }
+  across_.Build(addedAcross_, rowSlots_);
+  down_.resize(static_cast<size_t>(columnSlots_));
+  for (size_t col = 0; col < addedDown_.size(); ++col) {
+    if (!addedDown_[col].empty()) down_[col].Build(addedDown_[col]);
+  }
+  addedPoints_ = {};
+  addedAcross_ = {};
+  addedDown_ = {};
+}
+
+// A counting sort by row: one pass counts, one places.
+template <class Entry>
+void RedisplayIndex::ByRow<Entry>::Build(const std::vector<std::pair<LONG, Entry>>& items, LONG rows) {
+  rowStart.assign(static_cast<size_t>(rows) + 1, 0);
+  for (const auto& [row, entry] : items) ++rowStart[static_cast<size_t>(row) + 1];
+  for (size_t i = 1; i < rowStart.size(); ++i) rowStart[i] += rowStart[i - 1];
+  entries.resize(items.size());
+  std::vector<uint32_t> next(rowStart.begin(), rowStart.end() - 1);
+  for (const auto& [row, entry] : items) entries[next[static_cast<size_t>(row)]++] = entry;
 }
 
 // A bottom-up segment tree over the elementary intervals between the distinct ends: leaf j is

@@ -14,16 +14,23 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/base/types.h"
 
+class Cell;
+class Row;
 class Workpaper;
 
 class RedisplayIndex final {
  public:
-  // Indexes every stored cell of the workpaper, replacing what was indexed.
-  void Build(const Workpaper& workpaper);
+  // Indexing starts afresh for the workpaper's tables, replacing what was indexed; then every
+  // stored cell is added, in any order, and Finish makes the index ready for queries.
+  void Start(const Workpaper& workpaper);
+  // The cell stored at the slot, standing in that row (null for none).
+  void Add(const Cell& cell, uint32_t slot, const Row* row);
+  void Finish();
   void Clear();
 
   // A new query session: ranges read in the last one are read again.
@@ -35,15 +42,24 @@ class RedisplayIndex final {
 
  private:
   struct Point {
-    uint64_t key;  // row in the high half, column in the low half
+    LONG col;
     uint32_t slot;
-    bool operator<(const Point& other) const { return key < other.key; }
   };
   struct Span {
-    LONG line;  // the model row of a range across columns, the model column of one down rows
     LONG start;
     LONG end;  // past the last
     uint32_t slot;
+  };
+  // What is kept by model row, each row's entries side by side: those of row r are
+  // entries[rowStart[r], rowStart[r + 1]).
+  template <class Entry>
+  struct ByRow {
+    std::vector<uint32_t> rowStart;
+    std::vector<Entry> entries;
+    // Makes the table from (row, entry) pairs of rows below `rows`, keeping their order within a row.
+    void Build(const std::vector<std::pair<LONG, Entry>>& items, LONG rows);
+    const Entry* begin(LONG row) const { return entries.data() + rowStart[static_cast<size_t>(row)]; }
+    const Entry* end(LONG row) const { return entries.data() + rowStart[static_cast<size_t>(row) + 1]; }
   };
   // The ranges down one model column.
   class ColumnTree final {
@@ -60,24 +76,29 @@ class RedisplayIndex final {
   };
   class Collector;
 
-  static uint64_t KeyOf(LONG row, LONG col) {
-    return uint64_t{static_cast<uint32_t>(row)} << 32 | uint64_t{static_cast<uint32_t>(col)};
-  }
+  bool HasRow(LONG row) const { return row >= 0 && row < rowSlots_; }
 
-  std::vector<Point> points_;  // sorted by key
-  std::vector<Span> across_;  // sorted by line
+  LONG rowSlots_ = 0;  // the model rows a position may name
+  LONG columnSlots_ = 0;
+  // While cells are added: what Finish arranges.
+  std::vector<std::pair<LONG, Point>> addedPoints_;
+  std::vector<std::pair<LONG, Span>> addedAcross_;
+  std::vector<std::vector<Span>> addedDown_;  // by model column
+
+  ByRow<Point> points_;  // each row's by column
+  ByRow<Span> across_;  // ranges across the columns of a row
   std::vector<ColumnTree> down_;  // by model column
   uint32_t session_ = 1;  // nodes start as read in session 0
 };
 
 template <class Visit>
 void RedisplayIndex::ForEachReader(LONG row, LONG col, Visit visit) {
-  const uint64_t key = KeyOf(row, col);
-  auto point = std::lower_bound(points_.begin(), points_.end(), Point{key, 0});
-  for (; point != points_.end() && point->key == key; ++point) visit(point->slot);
-  auto span =
-      std::lower_bound(across_.begin(), across_.end(), row, [](const Span& s, LONG line) { return s.line < line; });
-  for (; span != across_.end() && span->line == row; ++span) {
+  if (!HasRow(row)) return;  // a position without a row is never indexed
+  const Point* last = points_.end(row);
+  const Point* point =
+      std::lower_bound(points_.begin(row), last, col, [](const Point& p, LONG column) { return p.col < column; });
+  for (; point != last && point->col == col; ++point) visit(point->slot);
+  for (const Span* span = across_.begin(row); span != across_.end(row); ++span) {
     if (span->start <= col && col < span->end) visit(span->slot);
   }
   if (col >= 0 && static_cast<size_t>(col) < down_.size()) down_[static_cast<size_t>(col)].Stab(row, session_, visit);
