@@ -7,6 +7,7 @@
 
 #include "model/column.h"
 #include "model/row.h"
+#include "platform/com/fast_paths.h"
 
 CellStore::iterator& CellStore::iterator::operator++() {
   *this = store_->After(*this);
@@ -31,11 +32,13 @@ void CellStore::Allocate(LONG rows, LONG columns) {
   // Both parts are had before the store takes them, so a failure leaves it without an array.
   // Only the end sentinel is built now; the other slots get a Cell when first handed out.
   std::vector<uint64_t> mayHoldCell(static_cast<size_t>(arraySlots / kBitsPerWord + 1), 0);
-  SlotArray slots(static_cast<Cell*>(::operator new(sizeof(Cell) * static_cast<size_t>(arraySlots + 1))));
-  new (slots.get() + arraySlots) Cell();
-  cells_ = std::move(slots);
+  HugePageBlock slots(sizeof(Cell) * static_cast<size_t>(arraySlots + 1));
+  std::vector<uint32_t> cellsInPiece(kFastPaths && slots.IsMapped() ? PieceOf(slots.size() - 1) + 1 : 0, 0);
+  new (reinterpret_cast<Cell*>(slots.data()) + arraySlots) Cell();
+  slots_ = std::move(slots);
+  cellsInPiece_ = std::move(cellsInPiece);
   mayHoldCell_ = std::move(mayHoldCell);
-  endSlot_ = cells_.get() + arraySlots;
+  endSlot_ = Slots() + arraySlots;
   rowCapacity_ = static_cast<LONG>(rowCapacity);
   stride_ = static_cast<LONG>(stride);
   slotCount_ = static_cast<LONG>(rowCapacity * stride);
@@ -44,14 +47,15 @@ void CellStore::Allocate(LONG rows, LONG columns) {
 
 void CellStore::Clear() {
   margin_.clear();
-  if (cells_) {
+  if (Slots()) {
     for (size_t word = 0; word < mayHoldCell_.size(); ++word) {
       for (uint64_t bits = mayHoldCell_[word]; bits != 0; bits &= bits - 1)
-        cells_.get()[static_cast<int64_t>(word) * kBitsPerWord + std::countr_zero(bits)].~Cell();
+        Slots()[static_cast<int64_t>(word) * kBitsPerWord + std::countr_zero(bits)].~Cell();
     }
     endSlot_->~Cell();
   }
-  cells_.reset();
+  slots_ = HugePageBlock();
+  cellsInPiece_.clear();
   endSlot_ = nullptr;
   rowCapacity_ = 0;
   stride_ = 0;
@@ -62,7 +66,7 @@ void CellStore::Clear() {
   rawValues_.Clear();
 }
 
-CellStore::iterator CellStore::begin() const { return cells_ ? FirstFrom(0) : end(); }
+CellStore::iterator CellStore::begin() const { return Slots() ? FirstFrom(0) : end(); }
 
 CellStore::iterator CellStore::insert(const Cell& cell) {
   const LONG gridRow = cell.GetGridRow();
@@ -85,7 +89,7 @@ CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* ow
   const int64_t slot = ArrayIndex(gridRow, gridCol);
   if (IsMarked(slot)) return insert(Cell(gridRow, gridCol, owner, row, column));
   // A constructor that raises leaves the slot without a Cell and its bit clear.
-  Cell* cell = new (cells_.get() + slot) Cell(gridRow, gridCol, owner, row, column);
+  Cell* cell = new (FreshSlot(slot)) Cell(gridRow, gridCol, owner, row, column);
   Mark(slot);
   return iterator(cell, this);
 }
@@ -100,12 +104,28 @@ Cell& CellStore::SlotFor(const Row& row, const Column& column) {
 Cell& CellStore::MarkedSlot(LONG gridRow, LONG gridCol) {
   if (gridCol >= arrayWidth_) return margin_.try_emplace(Index(gridRow, gridCol)).first->second;
   const int64_t slot = ArrayIndex(gridRow, gridCol);
-  Cell* cell = cells_.get() + slot;
-  if (!IsMarked(slot)) {
-    new (cell) Cell();
-    Mark(slot);
-  }
+  if (IsMarked(slot)) return Slots()[slot];
+  Cell* cell = new (FreshSlot(slot)) Cell();
+  Mark(slot);
   return *cell;
+}
+
+// A slot may straddle two pieces; each piece counts the cells that touch it.
+Cell* CellStore::FreshSlot(int64_t slot) {
+  if (!cellsInPiece_.empty()) {
+    const size_t start = static_cast<size_t>(slot) * sizeof(Cell);
+    for (size_t piece = PieceOf(start); piece <= PieceOf(start + sizeof(Cell) - 1); ++piece) {
+      if (cellsInPiece_[piece]++ == 0 && BesideAFillingPiece(piece))
+        slots_.AskForHugePages(piece * HugePageBlock::kPieceBytes, HugePageBlock::kPieceBytes);
+    }
+  }
+  return Slots() + slot;
+}
+
+bool CellStore::BesideAFillingPiece(size_t piece) const {
+  constexpr uint32_t kHalfFull = HugePageBlock::kPieceBytes / sizeof(Cell) / 2;
+  return (piece > 0 && cellsInPiece_[piece - 1] >= kHalfFull) ||
+         (piece + 1 < cellsInPiece_.size() && cellsInPiece_[piece + 1] >= kHalfFull);
 }
 
 CellStore::iterator CellStore::FindInMargin(int64_t index) const {
@@ -115,7 +135,7 @@ CellStore::iterator CellStore::FindInMargin(int64_t index) const {
 }
 
 Cell* CellStore::NextStored(int64_t slot) const {
-  const int64_t arraySlots = endSlot_ - cells_.get();
+  const int64_t arraySlots = endSlot_ - Slots();
   while (slot < arraySlots) {
     const int64_t word = slot / kBitsPerWord;
     const uint64_t bits = mayHoldCell_[static_cast<size_t>(word)] >> (slot % kBitsPerWord);
@@ -125,7 +145,7 @@ Cell* CellStore::NextStored(int64_t slot) const {
     }
     slot += std::countr_zero(bits);
     if (slot >= arraySlots) break;
-    Cell* cell = cells_.get() + slot;
+    Cell* cell = Slots() + slot;
     if (!cell->IsEmptySlot()) return cell;  // a set bit: a Cell stands there
     ++slot;
   }
@@ -155,7 +175,7 @@ CellStore::iterator CellStore::FirstFrom(int64_t index) const {
 // Without a margin the next cell is found from the array slot alone.
 CellStore::iterator CellStore::After(const iterator& it) const {
   if (it.marginIndex_ >= 0) return FirstFrom(it.marginIndex_ + 1);
-  const int64_t slot = it.current_ - cells_.get();
+  const int64_t slot = it.current_ - Slots();
   if (margin_.empty()) return iterator(NextStored(slot + 1), this);
   return FirstFrom(Index(static_cast<LONG>(slot / arrayWidth_), static_cast<LONG>(slot % arrayWidth_)) + 1);
 }
