@@ -70,7 +70,32 @@ void Workpaper::SetIncrementalRedisplay(bool on) {
   if (!on) redisplay_.reset();
 }
 
-void Workpaper::NoteFullRedisplay() { redisplay_.reset(); }
+void Workpaper::NoteFullRedisplay() {
+  redisplay_.reset();
+  gridOrder_ = {};
+}
+
+namespace {
+
+// The count of a table by number whose objects stand in grid order, 0 when they do not.
+template <class T, class GridPosition>
+LONG CountInGridOrder(const std::vector<std::unique_ptr<T>>& table, GridPosition gridPosition) {
+  size_t count = 0;
+  while (count < table.size() && table[count] && gridPosition(*table[count]) == static_cast<LONG>(count) + 1) ++count;
+  for (size_t i = count; i < table.size(); ++i) {
+    if (table[i]) return 0;
+  }
+  return static_cast<LONG>(count);
+}
+
+}  // namespace
+
+void Workpaper::FindGridOrder() {
+  gridOrder_ = {};
+  if (!kFastPaths) return;
+  gridOrder_.rows = CountInGridOrder(rowsByNumber_, [](const Row& row) { return row.GetGridRow(); });
+  gridOrder_.columns = CountInGridOrder(columnsByNumber_, [](const Column& column) { return column.GetGridCol(); });
+}
 
 void Workpaper::NoteChangedSlot(LONG gridRow, LONG gridCol) {
   if (!cells_.Contains(gridRow, gridCol)) return;  // no display reaches it
@@ -130,6 +155,7 @@ void Workpaper::RedisplayRow(IGridControl& grid, LONG gridRow) {
 // With the fast paths off nothing is shared, and nothing is kept for the next redisplay.
 void Workpaper::FullRedisplay(IGridControl& grid) {
   redisplay_.reset();
+  FindGridOrder();
   PutDataAreaAlignment(grid, numColHeaders_, numRowHeaders_, grid.GetGridRowCount() - 1, grid.GetGridColumnCount() - 1);
   const bool keep = kFastPaths && incrementalRedisplay_ && OwnGrid(grid);
   auto memory = keep ? std::make_unique<RedisplayMemory>(*this) : nullptr;

@@ -60,6 +60,14 @@ CellStore::iterator Workpaper::FindCellByGXLoc(LONG row, LONG col) {
 }
 
 const Cell* Workpaper::StoredCellAt(LONG row, LONG col) const {
+  if (gridOrder_.rows > 0 && gridOrder_.columns > 0) {
+    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(gridOrder_.rows) ||
+        static_cast<uint32_t>(col) >= static_cast<uint32_t>(gridOrder_.columns)) {
+      return nullptr;
+    }
+    const CellStore::iterator it = cells_.find(row + 1, col + 1);
+    return it == cells_.end() ? nullptr : &*it;
+  }
   const Row* rowObject = RowByNumber(row);
   const Column* columnObject = ColumnByNumber(col);
   if (!rowObject || !columnObject) return nullptr;
@@ -69,15 +77,16 @@ const Cell* Workpaper::StoredCellAt(LONG row, LONG col) const {
 
 Workpaper::CellLine Workpaper::CellsOfRow(LONG row) const {
   const Row* rowObject = RowByNumber(row);
-  return CellLine(*this, true, rowObject != nullptr, rowObject ? rowObject->GetGridRow() : -1);
+  return CellLine(*this, true, rowObject != nullptr, rowObject ? rowObject->GetGridRow() : -1, gridOrder_.columns);
 }
 
 Workpaper::CellLine Workpaper::CellsOfColumn(LONG col) const {
   const Column* columnObject = ColumnByNumber(col);
-  return CellLine(*this, false, columnObject != nullptr, columnObject ? columnObject->GetGridCol() : -1);
+  return CellLine(*this, false, columnObject != nullptr, columnObject ? columnObject->GetGridCol() : -1,
+                  gridOrder_.rows);
 }
 
-const Cell* Workpaper::CellLine::At(LONG number) const {
+const Cell* Workpaper::CellLine::LookUp(LONG number) const {
   LONG gridRow = gridPosition_;
   LONG gridCol = gridPosition_;
   if (ofRow_) {

@@ -61,17 +61,27 @@ class Workpaper {
   class CellLine {
    public:
     explicit operator bool() const { return exists_; }
-    // The stored cell at that number of the line, or null.
-    const Cell* At(LONG number) const;
+    // The stored cell at that number of the line, or null. Inline where the numbers stand in
+    // grid order: SUM asks it of every addend.
+    const Cell* At(LONG number) const {
+      if (ordered_ == 0) return LookUp(number);
+      if (static_cast<uint32_t>(number) >= static_cast<uint32_t>(ordered_)) return nullptr;
+      const CellStore::iterator it = ofRow_ ? workpaper_->cells_.find(gridPosition_, number + 1)
+                                            : workpaper_->cells_.find(number + 1, gridPosition_);
+      return it == workpaper_->cells_.end() ? nullptr : &*it;
+    }
 
    private:
     friend class Workpaper;
-    CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition)
-        : workpaper_(&workpaper), ofRow_(ofRow), exists_(exists), gridPosition_(gridPosition) {}
+    CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition, LONG ordered)
+        : workpaper_(&workpaper), ofRow_(ofRow), exists_(exists), gridPosition_(gridPosition), ordered_(ordered) {}
+    // At through the table by number.
+    const Cell* LookUp(LONG number) const;
     const Workpaper* workpaper_;
     bool ofRow_;
     bool exists_;
     LONG gridPosition_;  // the grid row of a row's line, the grid column of a column's
+    LONG ordered_;  // the numbers of the line in grid order (GridOrder), 0 for unknown
   };
   CellLine CellsOfRow(LONG row) const;
   CellLine CellsOfColumn(LONG col) const;
@@ -202,6 +212,18 @@ class Workpaper {
   void FullRedisplay(IGridControl& grid);
   bool MayRedisplayChangesOnly(const GridControl* own) const;
   void RedisplayChanges(IGridControl& grid, const std::vector<std::pair<LONG, LONG>>& edited);
+
+  // The rows and the columns whose numbers stand in grid order: number n, for every n below
+  // the count, at grid position n + 1, and no row or column with another number. The lines of
+  // SUM and the lookups of formulas then go straight to the store, as the tables would lead
+  // them. Found by every redisplay of all cells, which comes after every load; forgotten as
+  // soon as the tables may change (NoteFullRedisplay). 0 for unknown.
+  struct GridOrder {
+    LONG rows = 0;
+    LONG columns = 0;
+  };
+  void FindGridOrder();
+  GridOrder gridOrder_;
 
   bool incrementalRedisplay_ = true;  // and the fast paths on
   // What the last redisplay of every cell left to the next one; null when the next must show

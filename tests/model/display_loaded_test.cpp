@@ -39,4 +39,30 @@ TEST(LoadedDisplay, ShowsEveryCellWhenTheLoadEnds) {
   EXPECT_EQ(paper.ColumnByNumber(1)->GetFormula(), u"cell(0,0)*2");
 }
 
+// Formulas find cells by model position through the tables by number, whether or not the rows
+// stand in the order of their numbers.
+TEST(LoadedDisplay, FormulasReadTheSameCellsInAnyOrderOfTheRows) {
+  for (const char16_t* rows : {u"<R N='0'/><R N='1'/><R N='2'/>", u"<R N='2'/><R N='0'/><R N='1'/>"}) {
+    SCOPED_TRACE(std::u16string(rows).size());
+    LoadingWorkpaper paper;
+    ASSERT_EQ(paper.Load(std::u16string(u"<G NC='3' NR='3' SZ='0'><O/><Cols><C N='0'/><C N='1'/><C N='2'/></Cols>"
+                                        u"<Rows>") +
+                         rows +
+                         u"</Rows><Cells><CL R='0' C='0' V='1'/><CL R='0' C='1' V='2'/><CL R='1' C='0' V='10'/>"
+                         u"<CL R='1' C='1' V='20'/><CL R='0' C='2' M='SUM(C0:2)'/><CL R='1' C='2' M='SUM(C0:2)'/>"
+                         u"<CL R='2' C='0' M='SUM(R0:2)'/><CL R='2' C='1' M='CELL(1,1)+ROW(0)'/>"
+                         u"<CL R='2' C='2' M='CELL(9,9)+COL(0)+CELL(3,0)+ROW(3)'/></Cells></G>"),
+              S_OK);
+    const struct {
+      LONG row, col;
+      const char16_t* shown;
+    } cells[] = {{0, 2, u"3 "}, {1, 2, u"30 "}, {2, 0, u"11 "}, {2, 1, u"22 "}, {2, 2, u"11 "}};
+    for (const auto& c : cells) {
+      const Cell& cell = *paper.FindCellByGXLoc(c.row, c.col);
+      EXPECT_EQ(paper.TheGrid().GetGridCellText(cell.GetGridRow(), cell.GetGridCol()).str(), c.shown)
+          << c.row << "," << c.col;
+    }
+  }
+}
+
 }  // namespace
