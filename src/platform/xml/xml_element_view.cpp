@@ -18,6 +18,22 @@ bool IsElementNamed(pugi::xml_node node, std::string_view name) {
   return *nodeName == '\0' && node.type() == pugi::node_element;
 }
 
+// The holder of nodes not yet appended is a child of the document node alone, never of an
+// element, so an element's first child is the one the DOM shows.
+bool HasAnyChild(pugi::xml_node element) { return element.first_child().internal_object() != nullptr; }
+
+// The batch from the attribute given on; a null one leaves it empty.
+bool FillAttributes(XmlAttributeBatch& batch, pugi::xml_attribute attribute) {
+  size_t count = 0;
+  for (; attribute && count < XmlAttributeBatch::kCapacity; attribute = attribute.next_attribute(), ++count) {
+    batch.names[count] = attribute.name();
+    batch.values[count] = attribute.value();
+  }
+  batch.count = count;
+  batch.next = attribute.internal_object();
+  return count > 0;
+}
+
 }  // namespace
 
 XmlElementView XmlElementView::Of(IXMLDOMElement* element) {
@@ -26,9 +42,14 @@ XmlElementView XmlElementView::Of(IXMLDOMElement* element) {
   return XmlElementView(&object->Core(), object->Core().node.internal_object());
 }
 
-void XmlElementView::VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const {
-  for (pugi::xml_attribute a = pugi::xml_node(node_).first_attribute(); a; a = a.next_attribute())
-    visit(context, a.name(), a.value());
+bool XmlElementView::FirstAttributes(XmlAttributeBatch& batch) const {
+  const pugi::xml_node node(node_);
+  batch.hasChildNodes = HasAnyChild(node);
+  return FillAttributes(batch, node.first_attribute());
+}
+
+bool XmlElementView::NextAttributes(XmlAttributeBatch& batch) {
+  return batch.next && FillAttributes(batch, pugi::xml_attribute(batch.next));
 }
 
 void XmlElementView::VisitElements(std::string_view name, bool descendants, void (*visit)(void*, XmlElementView),
@@ -63,9 +84,7 @@ std::string_view XmlElementView::Attribute(std::string_view name) const {
   return {};
 }
 
-bool XmlElementView::HasChildNodes() const {
-  return static_cast<bool>(source_->tree->FirstChild(pugi::xml_node(node_)));
-}
+bool XmlElementView::HasChildNodes() const { return HasAnyChild(pugi::xml_node(node_)); }
 
 XmlElementView XmlElementView::FirstChildElement(std::string_view name) const {
   for (pugi::xml_node child = source_->tree->FirstChild(pugi::xml_node(node_)); child; child = child.next_sibling())

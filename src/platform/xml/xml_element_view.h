@@ -18,7 +18,18 @@
 struct XmlNodeCore;
 namespace pugi {
 struct xml_node_struct;
-}
+struct xml_attribute_struct;
+}  // namespace pugi
+
+// Up to kCapacity attributes of an element in document order, and where the next batch starts.
+struct XmlAttributeBatch {
+  static constexpr size_t kCapacity = 8;
+  size_t count = 0;
+  const char* names[kCapacity];
+  const char* values[kCapacity];
+  pugi::xml_attribute_struct* next = nullptr;  // null after the last attribute
+  bool hasChildNodes = false;  // of the element, set by the first batch
+};
 
 class XmlElementView final {
  public:
@@ -28,11 +39,17 @@ class XmlElementView final {
 
   explicit operator bool() const { return source_ != nullptr; }
 
-  // visit(name, value) for each attribute in document order.
+  // visit(name, value) for each attribute in document order, both the tree's NUL-terminated
+  // texts: a reader measures only the values it keeps. The attributes come out of the library
+  // a batch at a time, so that a visit costs no call through a pointer. Answers
+  // HasChildNodes(), found on the way: a reader of attributes nearly always asks it next.
   template <class Visit>
-  void ForEachAttribute(Visit visit) const {
-    VisitAttributes(
-        [](void* v, std::string_view name, std::string_view value) { (*static_cast<Visit*>(v))(name, value); }, &visit);
+  bool ForEachAttribute(Visit visit) const {
+    XmlAttributeBatch batch;
+    for (bool more = FirstAttributes(batch); more; more = NextAttributes(batch)) {
+      for (size_t i = 0; i < batch.count; ++i) visit(batch.names[i], batch.values[i]);
+    }
+    return batch.hasChildNodes;
   }
   // The value of the attribute of that name; an empty view with a null data pointer when absent.
   std::string_view Attribute(std::string_view name) const;
@@ -68,8 +85,10 @@ class XmlElementView final {
 
  private:
   XmlElementView(const XmlNodeCore* source, pugi::xml_node_struct* node) : source_(source), node_(node) {}
-  // The walks out of line: the tree's calls live in the library that links the parser.
-  void VisitAttributes(void (*visit)(void*, std::string_view, std::string_view), void* context) const;
+  // The walks out of line: the tree's calls live in the library that links the parser. Each
+  // batch call fills the batch and answers whether it holds any attribute.
+  bool FirstAttributes(XmlAttributeBatch& batch) const;
+  static bool NextAttributes(XmlAttributeBatch& batch);
   void VisitElements(std::string_view name, bool descendants, void (*visit)(void*, XmlElementView),
                      void* context) const;
   void VisitDescendantElements(std::span<const std::string_view> names, void (*visit)(void*, size_t, XmlElementView),
