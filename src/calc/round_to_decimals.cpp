@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "calc/decimal_form.h"
 #include "platform/com/number_text.h"
@@ -71,6 +72,46 @@ double RoundToSignificantDigits(const DecimalForm& form, int count) {
   return ScaledDecimal(mantissa, form.exponent + 1 - count);
 }
 
+// The digits from p on as they extend the whole number; answers where they end.
+template <class Char>
+const Char* ReadDigits(const Char* p, const Char* end, uint64_t* digits) {
+  for (; p != end; ++p) {
+    const auto digit = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(*p)) - u'0';
+    if (digit > 9) break;
+    // Wraps harmlessly for a text too long to be plain.
+    *digits = *digits * 10 + digit;
+  }
+  return p;
+}
+
+// A narrow text is the tree's UTF-8: a byte beyond ASCII is no digit, and a decimal separator
+// beyond ASCII is never read from it.
+template <class Char>
+bool ReadPlainTextAtDecimals(std::basic_string_view<Char> text, LONG decimals, double* value) {
+  constexpr int64_t kMaxPlace = 15;
+  const NumberLocale& locale = CurrentNumberLocale();
+  if (locale.thousands == locale.decimal) return false;
+  if (sizeof(Char) == 1 && locale.decimal >= 0x80) return false;
+  const Char* p = text.data();
+  const Char* const end = p + text.size();
+  while (p != end && *p == '0') ++p;
+  const bool leadingZero = p != text.data();
+  uint64_t digits = 0;
+  const Char* const wholeStart = p;  // the integer part's digits without its leading zeros
+  p = ReadDigits(p, end, &digits);
+  const int64_t wholeDigits = p - wholeStart;
+  int64_t fractionDigits = 0;
+  if (p != end && static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(*p)) == locale.decimal) {
+    const Char* const fractionStart = ++p;
+    p = ReadDigits(p, end, &digits);
+    fractionDigits = p - fractionStart;
+  }
+  const bool anyDigit = leadingZero || wholeDigits > 0 || fractionDigits > 0;
+  if (p != end || !anyDigit || fractionDigits > decimals || wholeDigits + decimals > kMaxPlace) return false;
+  *value = static_cast<double>(digits) / kExactPowersOfTen[static_cast<size_t>(fractionDigits)];
+  return true;
+}
+
 }  // namespace
 
 double RoundToDecimals(double value, LONG decimals) {
@@ -87,31 +128,9 @@ double RoundToDecimals(double value, LONG decimals) {
 }
 
 bool ReadPlainAtDecimals(std::u16string_view text, LONG decimals, double* value) {
-  constexpr int64_t kMaxPlace = 15;
-  const NumberLocale& locale = CurrentNumberLocale();
-  if (locale.thousands == locale.decimal) return false;
-  int64_t wholeDigits = 0;  // of the integer part, without its leading zeros
-  int64_t fractionDigits = 0;
-  uint64_t digits = 0;
-  bool anyDigit = false;
-  bool point = false;
-  for (const char16_t c : text) {
-    if (c >= u'0' && c <= u'9') {
-      anyDigit = true;
-      if (point) {
-        ++fractionDigits;
-      } else if (wholeDigits > 0 || c != u'0') {
-        ++wholeDigits;
-      }
-      // Wraps harmlessly for a text too long to be plain.
-      digits = digits * 10 + static_cast<uint64_t>(c - u'0');
-    } else if (c == locale.decimal && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!anyDigit || fractionDigits > decimals || wholeDigits + decimals > kMaxPlace) return false;
-  *value = static_cast<double>(digits) / kExactPowersOfTen[static_cast<size_t>(fractionDigits)];
-  return true;
+  return ReadPlainTextAtDecimals(text, decimals, value);
+}
+
+bool ReadPlainAtDecimals(std::string_view text, LONG decimals, double* value) {
+  return ReadPlainTextAtDecimals(text, decimals, value);
 }

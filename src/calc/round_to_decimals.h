@@ -29,3 +29,5 @@ double RoundToDecimals(double value, LONG decimals);
 // as a whole number and the power of ten below them are exact, so their quotient is rounded
 // once, correctly.
 bool ReadPlainAtDecimals(std::u16string_view text, LONG decimals, double* value);
+// The same for a UTF-8 text, read without widening it.
+bool ReadPlainAtDecimals(std::string_view text, LONG decimals, double* value);

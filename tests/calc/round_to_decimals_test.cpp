@@ -215,15 +215,40 @@ TEST(RoundToDecimals, PlainTextsAtTheirDecimals) {
     if (c.plain) {
       EXPECT_TRUE(VarR8FromStr(c.text, &read) == S_OK && read == value) << c.decimals;
     }
+    // The same text as UTF-8 answers alike.
+    const std::u16string_view wide(c.text);
+    const std::string narrow(wide.begin(), wide.end());
+    double narrowValue = -1.0;
+    EXPECT_EQ(ReadPlainAtDecimals(std::string_view(narrow), c.decimals, &narrowValue), c.plain) << narrow;
+    if (c.plain) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(narrowValue), std::bit_cast<uint64_t>(value)) << narrow;
+    }
   }
+  double value = 0.0;
+  // Bytes beyond ASCII: no digit of any kind, and no decimal separator either.
+  EXPECT_FALSE(ReadPlainAtDecimals(std::string_view("1\xd9\xa3"), 2, &value));
+  EXPECT_FALSE(ReadPlainAtDecimals(std::string_view("1\xc2\xb7"
+                                                    "5"),
+                                   2, &value));
 
   // Under a locale reading "," as the decimal separator, "." is no decimal point.
   const NumberLocale original = CurrentNumberLocale();
   SetNumberLocale(NumberLocale{u',', u'.', u"$"});
-  double value = 0.0;
   EXPECT_TRUE(ReadPlainAtDecimals(u"12,34", 2, &value));
   EXPECT_EQ(value, 12.34);
   EXPECT_FALSE(ReadPlainAtDecimals(u"12.34", 2, &value));
+  EXPECT_TRUE(ReadPlainAtDecimals(std::string_view("12,34"), 2, &value));
+  EXPECT_FALSE(ReadPlainAtDecimals(std::string_view("12.34"), 2, &value));
+  // A separator beyond ASCII is read from a wide text alone; a UTF-8 text takes the full road.
+  SetNumberLocale(NumberLocale{u'\u00b7', u' ', u"$"});
+  EXPECT_TRUE(ReadPlainAtDecimals(u"1\u00b75", 2, &value));
+  EXPECT_EQ(value, 1.5);
+  EXPECT_FALSE(ReadPlainAtDecimals(std::string_view("1\xc2\xb7"
+                                                    "5"),
+                                   2, &value));
+  EXPECT_FALSE(ReadPlainAtDecimals(std::string_view("1\xb7"
+                                                    "5"),
+                                   2, &value));
   SetNumberLocale(original);
 }
 
@@ -240,7 +265,12 @@ TEST(RoundToDecimals, LeavesPlainTextsAtTheirDecimalsUnchanged) {
     if (fraction > 0) text.insert(text.size() - static_cast<size_t>(fraction), 1, u'.');
     const LONG decimals = fraction + std::uniform_int_distribution<int>(0, 4)(random);
     double plain = 0.0;
-    if (!ReadPlainAtDecimals(text, decimals, &plain)) continue;
+    const bool isPlain = ReadPlainAtDecimals(text, decimals, &plain);
+    const std::string narrow(text.begin(), text.end());
+    double narrowPlain = 0.0;
+    ASSERT_EQ(ReadPlainAtDecimals(std::string_view(narrow), decimals, &narrowPlain), isPlain) << narrow;
+    if (!isPlain) continue;
+    ASSERT_EQ(std::bit_cast<uint64_t>(narrowPlain), std::bit_cast<uint64_t>(plain)) << narrow;
     double value = 0.0;
     ASSERT_EQ(VarR8FromStr(text, &value), S_OK);
     const double rounded = RoundToDecimals(value, decimals);
