@@ -8,6 +8,8 @@
 #include "platform/base/ascii.h"
 #include "platform/com/fast_paths.h"
 
+constinit bool number_text_detail::readsPlainTexts = kFastPaths;
+
 namespace {
 
 constinit NumberLocale currentLocale{};
@@ -200,8 +202,7 @@ bool ReadsPlainTexts(const NumberLocale& locale) {
   return locale.currency.empty() || (!IsDigit(locale.currency[0]) && locale.currency[0] != decimal);
 }
 
-// ReadsPlainTexts(currentLocale), kept with it; never with the fast paths off.
-constinit bool readsPlainTexts = kFastPaths;
+using number_text_detail::readsPlainTexts;
 
 // Most texts are plain: digits and at most one decimal separator ("42", "1234.25", ".5"). With
 // at most 15 digits, the digits as a whole number and the power of ten below them are both
@@ -227,24 +228,6 @@ bool ReadPlainNumber(std::u16string_view text, const NumberLocale& locale, doubl
   const size_t count = wholeDigits + fractionDigits;
   if (i != text.size() || count == 0 || count > kMaxPlainDigits) return false;
   *out = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
-  return true;
-}
-
-constexpr size_t kMaxPlainWholeDigits = 9;  // below 2^31 whatever the digits
-
-// Plain digits alone ("42", "16777215"), as positions and colours come: the whole number
-// they spell, which is what the plain double converted to a LONG gives. Under the same
-// locale conditions as ReadPlainNumber; false for any other text.
-template <class Char>
-bool ReadPlainWholeDigits(std::basic_string_view<Char> text, LONG* out) {
-  if (!readsPlainTexts) return false;
-  if (text.empty() || text.size() > kMaxPlainWholeDigits) return false;
-  LONG value = 0;
-  for (const Char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  *out = value;
   return true;
 }
 
@@ -347,8 +330,6 @@ HRESULT VarI4FromR8(double value, LONG* out) {
   *out = static_cast<LONG>(rounded);
   return S_OK;
 }
-
-bool ReadPlainWholeNumber(std::string_view digits, LONG* out) { return ReadPlainWholeDigits(digits, out); }
 
 size_t WriteR8Text(double value, char16_t* out) { return WriteGeneral(value, 15, out); }
 

@@ -39,9 +39,32 @@ void SetNumberLocale(const NumberLocale& locale);
 HRESULT VarR8FromStr(std::u16string_view text, double* out);
 HRESULT VarR4FromStr(std::u16string_view text, float* out);
 HRESULT VarI4FromStr(std::u16string_view text, LONG* out);  // rounds half to even
-// What VarI4FromStr answers for a narrow text of 1 to 9 plain digits, read without widening it;
-// false, with nothing read, for any other text and with the fast paths off.
-bool ReadPlainWholeNumber(std::string_view digits, LONG* out);
+
+namespace number_text_detail {
+// Whether the current locale lets plain texts be read without the full parse: not when its
+// decimal separator or currency symbol could be taken for something else. Kept by
+// SetNumberLocale; never with the fast paths off.
+extern constinit bool readsPlainTexts;
+}  // namespace number_text_detail
+
+// Plain digits alone ("42", "16777215"), as positions and colours come: what VarI4FromStr
+// answers for 1 to 9 of them (below 2^31 whatever the digits), read without the full parse;
+// false, with nothing read, for any other text and whenever plain texts are not read. Inline:
+// the loaders read every cell's position with it, narrow texts without widening them.
+template <class Char>
+bool ReadPlainWholeDigits(std::basic_string_view<Char> text, LONG* out) {
+  constexpr size_t kMaxPlainWholeDigits = 9;
+  if (!number_text_detail::readsPlainTexts) return false;
+  if (text.empty() || text.size() > kMaxPlainWholeDigits) return false;
+  LONG value = 0;
+  for (const Char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  *out = value;
+  return true;
+}
+inline bool ReadPlainWholeNumber(std::string_view digits, LONG* out) { return ReadPlainWholeDigits(digits, out); }
 // "True" and "False" in any case, or a number (non-zero is true).
 HRESULT VarBoolFromStr(std::u16string_view text, VARIANT_BOOL* out);
 HRESULT VarI4FromR8(double value, LONG* out);  // rounds half to even
