@@ -2,11 +2,7 @@
 
 #include "platform/com/fast_paths.h"
 
-void BackColourRun::Add(LONG row, LONG col, const variant_t& colour) {
-  if (colour_ == &colour && row == row_ && col == lastCol_ + 1) {
-    lastCol_ = col;
-    return;
-  }
+void BackColourRun::StartRun(LONG row, LONG col, const variant_t& colour) {
   Flush();
   colour_ = &colour;
   row_ = row;

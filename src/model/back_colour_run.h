@@ -19,11 +19,21 @@ class BackColourRun final {
   BackColourRun& operator=(const BackColourRun&) = delete;
 
   // The colour of one cell (a 32-bit integer variant, held by the caller for the run's life).
-  void Add(LONG row, LONG col, const variant_t& colour);
+  // Inline for the common case, the next cell of the pending run.
+  void Add(LONG row, LONG col, const variant_t& colour) {
+    if (colour_ == &colour && row == row_ && col == lastCol_ + 1) {
+      lastCol_ = col;
+      return;
+    }
+    StartRun(row, col, colour);
+  }
   // Writes the pending run, if any.
   void Flush();
 
  private:
+  // Writes the pending run and starts one at the cell.
+  void StartRun(LONG row, LONG col, const variant_t& colour);
+
   IGridControl& grid_;
   const variant_t* colour_ = nullptr;  // none while no run is pending
   LONG row_ = 0;

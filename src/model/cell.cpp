@@ -313,8 +313,10 @@ void Cell::Clear() {
   NoteChanged();
 }
 
-void Cell::SetType(const bstr_t& text) {
-  type_ = ParseCellType(text);
+void Cell::SetType(const bstr_t& text) { SetTypeCode(ParseCellType(text)); }
+
+void Cell::SetTypeCode(LONG type) {
+  type_ = type;
   NoteChanged();
 }
 

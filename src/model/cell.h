@@ -96,6 +96,7 @@ class Cell final {
 
   // --- Settings ---
   void SetType(const bstr_t& text);
+  void SetTypeCode(LONG type);  // the code ParseCellType answers
   LONG GetType() const { return type_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool IsReadOnly() const { return readOnly_; }

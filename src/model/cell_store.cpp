@@ -78,20 +78,15 @@ CellStore::iterator CellStore::insert(const Cell& cell) {
   return iterator(&slot, this, gridCol >= arrayWidth_ ? Index(gridRow, gridCol) : -1);
 }
 
-CellStore::iterator CellStore::emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column) {
-  assert(Contains(gridRow, gridCol));
+CellStore::iterator CellStore::EmplaceOverOrBeside(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row,
+                                                   Column* column) {
   if (gridCol >= arrayWidth_) {
     const int64_t index = Index(gridRow, gridCol);
     if (margin_.contains(index)) return insert(Cell(gridRow, gridCol, owner, row, column));
     // A constructor that raises puts nothing into the map.
     return iterator(&margin_.try_emplace(index, gridRow, gridCol, owner, row, column).first->second, this, index);
   }
-  const int64_t slot = ArrayIndex(gridRow, gridCol);
-  if (IsMarked(slot)) return insert(Cell(gridRow, gridCol, owner, row, column));
-  // A constructor that raises leaves the slot without a Cell and its bit clear.
-  Cell* cell = new (FreshSlot(slot)) Cell(gridRow, gridCol, owner, row, column);
-  Mark(slot);
-  return iterator(cell, this);
+  return insert(Cell(gridRow, gridCol, owner, row, column));
 }
 
 Cell& CellStore::SlotFor(const Row& row, const Column& column) {

@@ -21,8 +21,10 @@
 // first Cell comes while a piece beside it is at least half full, as it is when the array fills
 // in order; a piece of a sparse array keeps small pages, which hold only what its cells touch.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "model/cell.h"
@@ -81,8 +83,20 @@ class CellStore final {
   iterator insert(const Cell& cell);
   // What insert(Cell(gridRow, gridCol, owner, row, column)) does. A slot never handed out
   // holds no Cell, so the fresh one is built right there. A constructor that raises leaves the
-  // slot as it was.
-  iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column);
+  // slot as it was. Inline for that common case: a load builds every cell through here.
+  iterator emplace(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column) {
+    assert(Contains(gridRow, gridCol));
+    if (gridCol < arrayWidth_) {
+      const int64_t slot = ArrayIndex(gridRow, gridCol);
+      if (!IsMarked(slot)) {
+        // A constructor that raises leaves the slot without a Cell and its bit clear.
+        Cell* cell = new (FreshSlot(slot)) Cell(gridRow, gridCol, owner, row, column);
+        Mark(slot);
+        return iterator(cell, this);
+      }
+    }
+    return EmplaceOverOrBeside(gridRow, gridCol, owner, row, column);
+  }
   // The slot at the row's grid row and the column's grid column, which must lie inside.
   Cell& SlotFor(const Row& row, const Column& column);
 
@@ -110,6 +124,8 @@ class CellStore final {
   int64_t ArrayIndex(LONG gridRow, LONG gridCol) const { return int64_t{gridRow} * arrayWidth_ + gridCol; }
   // The position's Cell, a default one built there when it had none.
   Cell& MarkedSlot(LONG gridRow, LONG gridCol);
+  // emplace over a Cell standing in the array, or into the margin.
+  iterator EmplaceOverOrBeside(LONG gridRow, LONG gridCol, Workpaper* owner, Row* row, Column* column);
   bool IsMarked(int64_t slot) const {
     return (mayHoldCell_[static_cast<size_t>(slot / kBitsPerWord)] >> (slot % kBitsPerWord)) & 1;
   }

@@ -52,27 +52,34 @@ bool HasOutlineChild(const std::vector<std::unique_ptr<Row>>& rows) {
   });
 }
 
-// V read as a number and rounded to the cell's decimals. A plain text at the cell's decimals
-// reads as the rounded value already (round_to_decimals.h) and skips both steps.
-double StoredNumber(std::u16string_view text, LONG decimals) {
+// V read as a number and rounded to the cell's decimals.
+double RoundedNumber(std::u16string_view text, LONG decimals) {
   double value = 0.0;
-  if (kFastPaths && ReadPlainAtDecimals(text, decimals, &value)) return value;
   ThrowIfFailed(VarR8FromStr(text, &value));
   return RoundToDecimals(value, decimals);
 }
 
-double StoredNumber(const bstr_t& text, LONG decimals) { return StoredNumber(text.view(), decimals); }
-// A short ASCII text of the tree is widened on the stack: no BSTR is made for a number.
+// A plain text at the cell's decimals reads as the rounded value already (round_to_decimals.h)
+// and skips both steps.
+double StoredNumber(const bstr_t& text, LONG decimals) {
+  double value = 0.0;
+  if (kFastPaths && ReadPlainAtDecimals(text.view(), decimals, &value)) return value;
+  return RoundedNumber(text.view(), decimals);
+}
+// A text of the tree is read from its UTF-8; one that is not plain is widened, on the stack
+// when it is short and ASCII.
 double StoredNumber(std::string_view text, LONG decimals) {
+  if (!kFastPaths) return StoredNumber(TreeTextBstr(text), decimals);
+  if (double value = 0.0; ReadPlainAtDecimals(text, decimals, &value)) return value;
   constexpr size_t kShort = 32;
   char16_t wide[kShort];
-  if (!kFastPaths || text.size() > kShort) return StoredNumber(TreeTextBstr(text), decimals);
+  if (text.size() > kShort) return RoundedNumber(TreeTextBstr(text).view(), decimals);
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) return StoredNumber(TreeTextBstr(text), decimals);
+    if (byte >= 0x80) return RoundedNumber(TreeTextBstr(text).view(), decimals);
     wide[i] = byte;
   }
-  return StoredNumber(std::u16string_view(wide, text.size()), decimals);
+  return RoundedNumber(std::u16string_view(wide, text.size()), decimals);
 }
 
 // V as the raw value. The tree's UTF-8 is checked when parsed, so it is kept as it stands and
@@ -139,30 +146,6 @@ const FormatInfo& BackColourOnly(bool readOnly) {
   return readOnly ? locked : editable;
 }
 
-// A read-only cell keeps the back colour of its column's or row's format; an editable one
-// shows white. readOnly is the flag as E left it: a check-box value that made the cell
-// read-only since does not count.
-template <class Element>
-void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, IGridControl& grid, BackColourRun& backColours) {
-  if (fi) {
-    cell.SetFormat(std::make_unique<FormatInfo>(fi.Object().get()));
-  } else if (!cell.HasFormat()) {
-    // A fresh format holds the back colour alone; it goes to the grid as the number it stands
-    // for, as applying the format would put it.
-    cell.ShareFormat(BackColourOnly(readOnly));
-    static const variant_t lockedBack(ToLong(Keys().lockedBackColor));
-    static const variant_t editableBack(ToLong(kEditableBackColor));
-    backColours.Add(cell.GetGridRow(), cell.GetGridCol(), readOnly ? lockedBack : editableBack);
-    return;
-  } else if (!readOnly) {
-    cell.GetFormat()->BC = kEditableBackColor;
-  } else {
-    return;
-  }
-  backColours.Flush();
-  cell.GetFormat()->ApplyToCell(grid, cell.GetGridRow(), cell.GetGridCol());
-}
-
 // The attributes of a CL element, in the order of their slots.
 enum CellAttribute { kR, kC, kE, kDE, kM, kEM, kD, kV, kA, kO, kVM, kCellAttributeCount };
 
@@ -171,6 +154,53 @@ const AttributeNames<kCellAttributeCount>& CellAttributeNames() {
   static const AttributeNames<kCellAttributeCount> names(std::array<bstr_t, kCellAttributeCount>{
       k.attrR, k.attrC, k.attrE, k.attrDE, k.attrM, k.attrEM, k.attrD, k.attrV, k.attrA, k.attrO, k.attrVM});
   return names;
+}
+
+}  // namespace
+
+// What every CL of a load reads alike, found once for all of them.
+struct CellLoading {
+  explicit CellLoading(Workpaper& workpaper)
+      : grid(workpaper.Grid()),
+        backColours(grid),
+        gridCounts(kFastPaths ? workpaper.ReadGridCounts() : Workpaper::GridCounts{}) {}
+
+  const KeyConstants& keys = Keys();
+  const AttributeNames<kCellAttributeCount>& names = CellAttributeNames();
+  IGridControl& grid;
+  BackColourRun backColours;
+  // A back colour alone as a format, and as the number the grid is given for it.
+  const FormatInfo& lockedFormat = BackColourOnly(true);
+  const FormatInfo& editableFormat = BackColourOnly(false);
+  const variant_t lockedBack{ToLong(Keys().lockedBackColor)};
+  const variant_t editableBack{ToLong(kEditableBackColor)};
+  // Nothing a cell's reading writes into the grid changes its counts; the plain road reads
+  // them at every insertion.
+  const Workpaper::GridCounts gridCounts;
+};
+
+namespace {
+
+// A read-only cell keeps the back colour of its column's or row's format; an editable one
+// shows white. readOnly is the flag as E left it: a check-box value that made the cell
+// read-only since does not count.
+template <class Element>
+void ApplyFormat(Cell& cell, bool readOnly, const Element& fi, CellLoading& loading) {
+  if (fi) {
+    cell.SetFormat(std::make_unique<FormatInfo>(fi.Object().get()));
+  } else if (!cell.HasFormat()) {
+    // A fresh format holds the back colour alone; it goes to the grid as the number it stands
+    // for, as applying the format would put it.
+    cell.ShareFormat(readOnly ? loading.lockedFormat : loading.editableFormat);
+    loading.backColours.Add(cell.GetGridRow(), cell.GetGridCol(), readOnly ? loading.lockedBack : loading.editableBack);
+    return;
+  } else if (!readOnly) {
+    cell.GetFormat()->BC = kEditableBackColor;
+  } else {
+    return;
+  }
+  loading.backColours.Flush();
+  cell.GetFormat()->ApplyToCell(loading.grid, cell.GetGridRow(), cell.GetGridCol());
 }
 
 }  // namespace
@@ -229,25 +259,26 @@ bool Workpaper::LoadCellElements(const Element& g) {
   if (!g) return false;
   const Element cells = g.Child(Keys().elemCells);
   if (!cells) return false;
-  BackColourRun backColours(Grid());
+  CellLoading loading(*this);
   try {
-    cells.ForEachChild(Keys().elemCL, [&](const Element& cl) { LoadCell(cl, backColours); });
+    cells.ForEachChild(loading.keys.elemCL, [&](const Element& cl) { LoadCell(cl, loading); });
   } catch (...) {
-    backColours.Flush();
+    loading.backColours.Flush();
     throw;
   }
-  backColours.Flush();
+  loading.backColours.Flush();
   return true;
 }
 
 template <class Element>
-void Workpaper::LoadCell(const Element& cl, BackColourRun& backColours) {
-  const KeyConstants& k = Keys();
+void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
+  const KeyConstants& k = loading.keys;
   std::array<typename Element::Text, kCellAttributeCount> texts;
-  cl.ReadAttributes(CellAttributeNames(), texts);
+  // Most cells have no children at all; for them the child lookups are left out.
+  const bool hasChildren = cl.ReadAttributes(loading.names, texts);
   const LONG gxRow = ToLong(texts[kR]);
   const LONG gxCol = ToLong(texts[kC]);
-  Cell& cell = *InsertCellByGXLoc(gxRow, gxCol);
+  Cell& cell = kFastPaths ? *InsertCellByGXLoc(gxRow, gxCol, loading.gridCounts) : *InsertCellByGXLoc(gxRow, gxCol);
 
   if (IsKey(texts[kE], k.flagFalse)) {
     cell.SetReadOnly(true);
@@ -258,7 +289,7 @@ void Workpaper::LoadCell(const Element& cl, BackColourRun& backColours) {
   if (!IsEmpty(texts[kDE])) cell.SetDecimals(ToLong(texts[kDE]));
   if (!IsEmpty(texts[kM])) cell.SetFormula(AsBstr(texts[kM]));
   if (!IsEmpty(texts[kEM])) cell.SetEditMask(AsBstr(texts[kEM]));
-  if (!IsEmpty(texts[kD])) cell.SetType(AsBstr(texts[kD]));
+  if (!IsEmpty(texts[kD])) cell.SetTypeCode(CellTypeOf(texts[kD]));
 
   if (IsKey(texts[kV], kNullValue)) {
     cell.SetNull(true);
@@ -273,9 +304,7 @@ void Workpaper::LoadCell(const Element& cl, BackColourRun& backColours) {
     ApplyDefaultAlignment(cell);
   }
 
-  // Most cells have no children at all; for them the child lookups are left out.
-  const bool hasChildren = cl.HasChildNodes();
-  ApplyFormat(cell, readOnly, hasChildren ? cl.Child(k.elemFI) : Element(), Grid(), backColours);
+  ApplyFormat(cell, readOnly, hasChildren ? cl.Child(k.elemFI) : Element(), loading);
   if (hasChildren) {
     cl.ForEachChild(k.elemHL, [&](const Element& link) { cell.AddHyperlink(ReadHyperlink(link.Object().get())); });
     if (const Element cd = cl.Child(k.elemCD)) {

@@ -1,7 +1,7 @@
 #include "model/content_element.h"
 
+#include "model/key_constants.h"
 #include "platform/com/com_error.h"
-#include "platform/com/number_text.h"
 
 LONG ToLong(std::u16string_view text) {
   LONG value = 0;
@@ -9,8 +9,7 @@ LONG ToLong(std::u16string_view text) {
   return value;
 }
 
-LONG ToLong(std::string_view text) {
-  if (LONG value = 0; ReadPlainWholeNumber(text, &value)) return value;
+LONG ToLongOfWidened(std::string_view text) {
   constexpr size_t kShort = 16;
   char16_t wide[kShort];
   if (text.size() > kShort) return ToLong(TreeTextBstr(text));
@@ -20,4 +19,11 @@ LONG ToLong(std::string_view text) {
     wide[i] = byte;
   }
   return ToLong(std::u16string_view(wide, text.size()));
+}
+
+LONG CellTypeOf(std::string_view text) {
+  const auto& names = Keys().cellTypeNames;
+  for (size_t code = 0; code < names.size(); ++code)
+    if (IsKey(text, names[code])) return static_cast<LONG>(code);
+  return ParseCellType(TreeTextBstr(text));
 }

@@ -6,15 +6,18 @@
 // the document is this platform's own.
 //
 // Either element answers:
-//   ReadAttributes(names, texts)  texts[i] := the attribute names[i] (AttributeNames); empty when absent
+//   ReadAttributes(names, texts)  texts[i] := the attribute names[i] (AttributeNames); empty when
+//                                 absent; answers HasChildNodes()
 //   Attribute(name)               one attribute's text, empty when absent
 //   HasChildNodes(), Child(name), ForEachChild(name, visit), ForEachDescendant(name, visit),
 //   ElementText() (the first text child's data) and Object() (an element object for the DOM readers)
 // Texts are bstr_t, or the tree's UTF-8 as a view (a null data pointer when absent); the
 // readers look at them through the helpers below, which answer alike for both.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +25,7 @@
 #include "model/content_xml.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/number_text.h"
 #include "platform/xml/xml_calls.h"
 #include "platform/xml/xml_element_view.h"
 #include "platform/xml/xml_utf.h"
@@ -46,36 +50,58 @@ inline bool IsKey(std::string_view text, const bstr_t& key) {
 // raises its ComError.
 LONG ToLong(std::u16string_view text);
 inline LONG ToLong(const bstr_t& text) { return ToLong(text.view()); }
-// A short ASCII text is widened on the stack for the conversion.
-LONG ToLong(std::string_view text);
+// Plain digits are read as they stand; any other short ASCII text is widened on the stack for
+// the conversion.
+LONG ToLongOfWidened(std::string_view text);
+inline LONG ToLong(std::string_view text) {
+  if (LONG value = 0; ReadPlainWholeNumber(text, &value)) return value;
+  return ToLongOfWidened(text);
+}
 
-// The attributes a reader asks of an element, each with its slot. A name of the tree finds
-// its slot through its first character: a reader's names nearly all start differently.
+// ParseCellType of a text; a tree text that is one of the names is matched as it stands.
+inline LONG CellTypeOf(const bstr_t& text) { return ParseCellType(text); }
+LONG CellTypeOf(std::string_view text);
+
+// The attributes a reader asks of an element, each with its slot: plain ASCII names of at most
+// kMaxName characters. A name of the tree finds its slot through its first character: a
+// reader's names nearly all start differently.
 template <size_t N>
 class AttributeNames final {
  public:
+  static constexpr size_t kMaxName = 7;
   explicit AttributeNames(std::array<bstr_t, N> keys) : keys_(std::move(keys)) {
     static_assert(N < kNone);
     first_.fill(kNone);
     for (size_t i = N; i-- > 0;) {
       const std::u16string_view key = keys_[i].view();
-      narrow_[i].assign(key.begin(), key.end());
+      if (key.empty() || key.size() > kMaxName) throw std::length_error("attribute name");
+      narrow_[i].fill('\0');
+      std::copy(key.begin(), key.end(), narrow_[i].begin());
       next_[i] = first_[key[0] & 0x7F];
       first_[key[0] & 0x7F] = static_cast<uint8_t>(i);
     }
   }
   const bstr_t& operator[](size_t i) const { return keys_[i]; }
-  // The slot of a tree name, N for a name the reader does not ask for.
-  size_t SlotOf(std::string_view name) const {
+  // The slot of a tree name (NUL-terminated, never empty), N for a name the reader does not ask for.
+  size_t SlotOf(const char* name) const {
     for (uint8_t slot = first_[static_cast<unsigned char>(name[0]) & 0x7F]; slot != kNone; slot = next_[slot])
-      if (narrow_[slot] == name) return slot;
+      if (IsName(narrow_[slot], name)) return slot;
     return N;
   }
 
  private:
   static constexpr uint8_t kNone = 0xFF;
-  std::array<bstr_t, N> keys_;  // plain ASCII
-  std::array<std::string, N> narrow_;
+  using NarrowKey = std::array<char, kMaxName + 1>;  // padded with NULs
+  // The first byte that differs, the name's own terminator included, stops the walk before it
+  // could pass the name's end.
+  static bool IsName(const NarrowKey& key, const char* name) {
+    for (size_t i = 0;; ++i) {
+      if (key[i] != name[i]) return false;
+      if (key[i] == '\0') return true;
+    }
+  }
+  std::array<bstr_t, N> keys_;
+  std::array<NarrowKey, N> narrow_;
   std::array<uint8_t, 128> first_;  // by the low seven bits of the first character
   std::array<uint8_t, N> next_;
 };
@@ -88,8 +114,9 @@ class DomElement final {
   explicit operator bool() const { return static_cast<bool>(element_); }
 
   template <size_t N>
-  void ReadAttributes(const AttributeNames<N>& names, std::array<bstr_t, N>& texts) const {
+  bool ReadAttributes(const AttributeNames<N>& names, std::array<bstr_t, N>& texts) const {
     for (size_t i = 0; i < N; ++i) texts[i] = GetAttribute(element_.get(), names[i]);
+    return HasChildNodes();
   }
   bstr_t Attribute(const bstr_t& name) const { return GetAttribute(element_.get(), name); }
 
@@ -125,10 +152,11 @@ class TreeElement final {
   explicit TreeElement(XmlElementView view) : view_(view) {}
   explicit operator bool() const { return static_cast<bool>(view_); }
 
-  // One pass over the element's attributes, each put in the slot of its name.
+  // One pass over the element's attributes, each put in the slot of its name; only the values
+  // put in a slot are measured.
   template <size_t N>
-  void ReadAttributes(const AttributeNames<N>& names, std::array<std::string_view, N>& texts) const {
-    view_.ForEachAttribute([&](std::string_view name, std::string_view value) {
+  bool ReadAttributes(const AttributeNames<N>& names, std::array<std::string_view, N>& texts) const {
+    return view_.ForEachAttribute([&](const char* name, const char* value) {
       if (const size_t slot = names.SlotOf(name); slot < N) texts[slot] = value;
     });
   }

@@ -66,7 +66,8 @@ template <class Element>
 void Row::Load(const Element& element) {
   const KeyConstants& k = Keys();
   std::array<typename Element::Text, kRowAttributeCount> texts;
-  element.ReadAttributes(RowAttributeNames(), texts);
+  // Most rows have no children at all; for them the child lookups are left out.
+  const bool hasChildren = element.ReadAttributes(RowAttributeNames(), texts);
   if (!IsEmpty(texts[kN])) number_ = WholeNumber(texts[kN]);
   if (!owner_->IsFreeRowNumber(number_)) {
     OutputDebugString(u"Row number is not unique.");
@@ -86,8 +87,6 @@ void Row::Load(const Element& element) {
   if (!IsEmpty(texts[kDE])) decimals_ = WholeNumber(texts[kDE]);
   formula_ = AsBstr(texts[kM]);
 
-  // Most rows have no children at all; for them the child lookups are left out.
-  const bool hasChildren = element.HasChildNodes();
   if (hasChildren) {
     if (const Element cd = element.Child(k.elemCD)) {
       if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))

@@ -20,6 +20,7 @@ class GridControl;
 class FormatInfo;
 class BackColourRun;
 class ElementsBelow;
+struct CellLoading;
 struct AutoSelectTexts;
 
 class Workpaper {
@@ -48,6 +49,13 @@ class Workpaper {
   // outside the grid, the store or the model.
   CellStore::iterator InsertCellByFlexLoc(LONG gridRow, LONG gridCol);
   CellStore::iterator InsertCellByGXLoc(LONG row, LONG col);
+  // The grid's counts, read once for a run of insertions during which nothing changes them.
+  struct GridCounts {
+    LONG rows = 0;
+    LONG columns = 0;
+  };
+  GridCounts ReadGridCounts() const;
+  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col, const GridCounts& counts);
   // Re-initialises the slot of that row and column in place; the end iterator, with nothing
   // changed, for a null row or column or a position outside the store.
   CellStore::iterator InsertDefaultCell(Row* row, Column* column);
@@ -151,6 +159,9 @@ class Workpaper {
   AutoSelectTexts ReadContentDocument();
   // InsertCellByFlexLoc with the Row and Column that stand at the position (either may be null).
   CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column);
+  CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column, const GridCounts& counts);
+  // InsertCellByGXLoc with the counts given, else the grid's.
+  CellStore::iterator InsertCellAtGXLoc(LONG row, LONG col, const GridCounts* counts);
   void LoadObjectDefinitions(IXMLDOMElement* g);
   void LoadGridAttributes(IXMLDOMElement* g);
   void ApplyGridDefaults();
@@ -171,7 +182,7 @@ class Workpaper {
   template <class Element>
   bool LoadCellElements(const Element& g);
   template <class Element>
-  void LoadCell(const Element& cl, BackColourRun& backColours);
+  void LoadCell(const Element& cl, CellLoading& loading);
 
   // Members in the order the control declares them (start values as the control sets them).
   CellStore cells_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/key_constants.h"
 #include "support/xml_test_support.h"
 
 namespace {
@@ -94,6 +95,47 @@ TEST(ContentElement, TheTreeAnswersChildrenAndTextsAsTheElementObjectsDo) {
   EXPECT_EQ(cells, 2);
   EXPECT_TRUE(childless);
   EXPECT_TRUE(treeCell.HasChildNodes());
+}
+
+// More attributes than one batch of the tree holds, the asked-for ones at either end and in
+// the middle, each answered as the element objects answer it; with the childless answer too.
+TEST(ContentElement, TheTreeReadsAttributesPastOneBatch) {
+  std::u16string content = u"<G><CL R=\"1\"";
+  for (int i = 0; i < 20; ++i) content += u" X" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"=\"x\"";
+  content += u" C=\"7\"";
+  for (int i = 0; i < 9; ++i) content += u" Y" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"=\"y\"";
+  content += u" RR=\"last\"/><CL R=\"2\">text</CL></G>";
+  ComPtr<IXMLDOMDocument> document = LoadXmlText(content.c_str());
+  ComPtr<IXMLDOMElement> g = XmlDocumentElement(document.get());
+  const DomElement dom{g};
+  const TreeElement tree{XmlElementView::Of(g.get())};
+  const std::vector<std::u16string> expected{u"1",        u"7",    u"<absent>", u"<absent>", u"<absent>",
+                                             u"<absent>", u"last", u"<absent>", u"<absent>"};
+  EXPECT_EQ(AttributesSeen(dom.Child(bstr_t(u"CL"))), expected);
+  EXPECT_EQ(AttributesSeen(tree.Child(bstr_t(u"CL"))), expected);
+
+  std::vector<bool> domChildren, treeChildren;
+  dom.ForEachChild(bstr_t(u"CL"), [&](const DomElement& cl) {
+    std::array<bstr_t, 7> texts;
+    domChildren.push_back(cl.ReadAttributes(kNames, texts));
+  });
+  tree.ForEachChild(bstr_t(u"CL"), [&](const TreeElement& cl) {
+    std::array<std::string_view, 7> texts;
+    treeChildren.push_back(cl.ReadAttributes(kNames, texts));
+  });
+  EXPECT_EQ(treeChildren, (std::vector<bool>{false, true}));
+  EXPECT_EQ(treeChildren, domChildren);
+}
+
+// A type name is matched as it stands; anything else reads as ParseCellType reads its wide form.
+TEST(ContentElement, TreeTextsGiveTheCellTypeOfTheirWideForms) {
+  for (const char* text : {"Numeric", "Formula", "CheckBox", "formula", "Formula ", "3", "6", "7", "-2", "x", ""}) {
+    const std::string narrow = text;
+    EXPECT_EQ(CellTypeOf(std::string_view(narrow)), ParseCellType(bstr_t(std::u16string(narrow.begin(), narrow.end()))))
+        << text;
+  }
+  EXPECT_EQ(CellTypeOf(std::string_view("Formula")), kTypeFormula);
+  EXPECT_EQ(CellTypeOf(std::string_view()), kTypeNone);  // absent
 }
 
 TEST(ContentElement, NoViewOfAnElementObjectOfAnotherKind) {

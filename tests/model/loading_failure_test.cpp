@@ -121,6 +121,14 @@ std::vector<FailureCase> FailureCases() {
        E_FAIL,
        {u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"},
        {1, 2, 0}},
+      // A column numbered past the model's columns stands in the grid that NC makes larger, but
+      // beyond the store.
+      {"cell column beyond the store",
+       u"<G NC='20' NR='2'><O/><Cols><C N='10'/></Cols>" + std::u16string(kRows) +
+           u"<Cells><CL R='1' C='10' V='1'/></Cells></G>",
+       E_FAIL,
+       {u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"},
+       {1, 2, 0}},
       {"decimals that are no number",
        WithCells(u"<CL R='0' C='0' DE='two'/>"),
        DISP_E_TYPEMISMATCH,
