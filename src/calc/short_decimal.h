@@ -34,6 +34,12 @@ inline bool MayBeShort(double magnitude) { return magnitude > 0.0 && magnitude <
 inline bool IsShortDecimal(double value) {
   const double magnitude = std::fabs(value);
   if (!MayBeShort(magnitude)) return false;
+  // Most values of a workpaper have at most two decimals. Success at one scale answers for
+  // every trial (the candidates at the scales below are smaller still), so scale 2 is tried
+  // first, the whole road only after it.
+  if (const double cents = ShortCandidate(magnitude, 2); cents < kShortDigitLimit && cents / 1e2 == magnitude) {
+    return true;
+  }
   // floor(log2 magnitude) x log10(2), rounded down, is floor(log10 magnitude) or one less;
   // one comparison tells which. At 14 - floor(log10 magnitude) the exact product lies below
   // 10^15, and at most the rounding of the computed one reaches 10^15; below 1 the scale is 15.
