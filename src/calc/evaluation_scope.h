@@ -56,6 +56,14 @@ class EvaluationScope final {
     char16_t op;
   };
 
+  // An open group of the expression being read, or a level around it (FormulaEvaluator::Evaluate).
+  struct GroupLevel {
+    std::u16string_view text;
+    size_t start;  // where its next operand starts
+    size_t pendingBase;  // its operations lie above this in the pending stack
+    size_t resume = 0;  // while an inner group is read: where this level goes on behind it
+  };
+
   EvaluationScope() = default;
   explicit EvaluationScope(FormulaResultCache<Cell>& cache) : cache_(&cache) {}
   EvaluationScope(const EvaluationScope&) = delete;
@@ -75,6 +83,9 @@ class EvaluationScope final {
 
   // Shared by all levels: each level pushes above what is there and pops back to it.
   std::vector<PendingOperation>& PendingOperations() { return pending_; }
+  // The same for the levels of groups, so that reading a group allocates nothing once the
+  // scope has room.
+  std::vector<GroupLevel>& GroupLevels() { return levels_; }
 
   FormulaResultCache<Cell>* Cache() const { return cache_; }
   // A SUM's addends are watched so that their running total can be kept with whether they read
@@ -120,6 +131,7 @@ class EvaluationScope final {
   std::unordered_map<const Cell*, Learnt> learnt_;
   const Cell* missing_ = nullptr;  // the referenced formula the current evaluation lacks
   std::vector<PendingOperation> pending_;
+  std::vector<GroupLevel> levels_;
 
   FormulaResultCache<Cell>* cache_ = nullptr;
   // With a cache: whether the formula under evaluation read a formula holding a lower-case
@@ -184,6 +196,7 @@ void EvaluationScope<Cell>::Restart() {
   learnt_.clear();
   missing_ = nullptr;
   pending_.clear();
+  levels_.clear();
   readLowerCase_ = false;
 }
 

@@ -110,18 +110,15 @@ template <class Cell>
 FormulaValue FormulaEvaluator<Cell>::Evaluate(std::u16string_view text) {
   if (text.empty()) return {};
   std::vector<typename EvaluationScope<Cell>::PendingOperation>& pending = scope_.PendingOperations();
+  using Level = typename EvaluationScope<Cell>::GroupLevel;
+  std::vector<Level>& outer = scope_.GroupLevels();
   const size_t base = pending.size();
+  const size_t outerBase = outer.size();
   auto fail = [&] {
     pending.resize(base);
+    outer.resize(outerBase);
     return FormulaValue::Error();
   };
-  struct Level {
-    std::u16string_view text;
-    size_t start;  // where its next operand starts
-    size_t pendingBase;  // its operations lie above this in pending
-    size_t resume = 0;  // while an inner group is read: where this level goes on behind it
-  };
-  std::vector<Level> outer;
   Level current{text, 0, base};
   for (;;) {
     std::u16string_view level = current.text.substr(current.start);
@@ -158,7 +155,7 @@ FormulaValue FormulaEvaluator<Cell>::Evaluate(std::u16string_view text) {
         if (value.IsError()) return fail();
       }
       pending.resize(current.pendingBase);
-      if (outer.empty()) return value;
+      if (outer.size() == outerBase) return value;
       current = outer.back();
       outer.pop_back();
       level = current.text.substr(current.start);
