@@ -178,6 +178,8 @@ class Cell final {
   // the display reaches it. With caches, formula results and the texts of stored numbers are
   // shared within one redisplay.
   void Display(IGridControl& grid, FormulaResultCache<Cell>* cache = nullptr, NumberTextCache* texts = nullptr);
+  // The same for a caller that has looked up the row at the cell's grid row (null for none).
+  void Display(IGridControl& grid, const Row* row, FormulaResultCache<Cell>* cache, NumberTextCache* texts);
   // The display text of a number: digits grouped by "," before the last ".", zero-filled to
   // the decimals unless the owner's SZ flag is set, "(...)" for a negative value and a trailing
   // blank otherwise; at most 255 characters.

@@ -244,6 +244,10 @@ bool Cell::ZeroFills() const { return owner_ && owner_->ZeroFillSuppressed() == 
 bool Cell::IsOutlineTotalCell() const { return owner_ && IsOutlineTotalIn(*this, owner_->RowAtGridRow(gridRow_)); }
 
 void Cell::Display(IGridControl& grid, FormulaResultCache<Cell>* cache, NumberTextCache* texts) {
+  Display(grid, owner_ ? owner_->RowAtGridRow(gridRow_) : nullptr, cache, texts);
+}
+
+void Cell::Display(IGridControl& grid, const Row* row, FormulaResultCache<Cell>* cache, NumberTextCache* texts) {
   if (alignment_ != kAlignRightCenter) {
     PutSetting(grid, *this, GridSettingAlignmentB, alignment_);
     PutSetting(grid, *this, GridSettingAlignment, alignment_);
@@ -252,7 +256,6 @@ void Cell::Display(IGridControl& grid, FormulaResultCache<Cell>* cache, NumberTe
     PutText(grid, *this, bstr_t(u""));
     return;
   }
-  const Row* row = owner_ ? owner_->RowAtGridRow(gridRow_) : nullptr;
   const bool total = IsOutlineTotalIn(*this, row);
 
   // An outline child shows its parent row's total in place of its own value or formula.

@@ -174,12 +174,12 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
   LONG gridRowMet = -1;
   const Row* rowMet = nullptr;
   for (Cell& cell : cells_) {
-    const bool lowerCase = HasLowerCase(cell);
-    cell.Display(grid, &results, &texts);
     if (cell.GetGridRow() != gridRowMet) {
       gridRowMet = cell.GetGridRow();
       rowMet = RowAtGridRow(gridRowMet);
     }
+    const bool lowerCase = HasLowerCase(cell);
+    cell.Display(grid, rowMet, &results, &texts);
     const int64_t slot = cells_.Index(cell.GetGridRow(), cell.GetGridCol());
     memory->readers.Add(cell, static_cast<uint32_t>(slot), rowMet);
     if (!lowerCase) continue;
