@@ -31,6 +31,7 @@
 #include "model/column.h"
 #include "model/key_constants.h"
 #include "model/number_text_cache.h"
+#include "model/redisplay_index_builder.h"
 #include "model/redisplay_memory.h"
 #include "model/row.h"
 #include "model/workpaper.h"
@@ -170,7 +171,7 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
   // redisplay shows them again. Only a cell's own display upper-cases its formula, so the
   // formulas still in lower case are known as soon as each cell is shown, and what each cell
   // reads is indexed as it is met.
-  memory->readers.Start(*this);
+  RedisplayIndexBuilder readers(memory->readers, *this);
   LONG gridRowMet = -1;
   const Row* rowMet = nullptr;
   for (Cell& cell : cells_) {
@@ -181,11 +182,11 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
     const bool lowerCase = HasLowerCase(cell);
     cell.Display(grid, rowMet, &results, &texts);
     const int64_t slot = cells_.Index(cell.GetGridRow(), cell.GetGridCol());
-    memory->readers.Add(cell, static_cast<uint32_t>(slot), rowMet);
+    readers.Add(cell, static_cast<uint32_t>(slot), rowMet);
     if (!lowerCase) continue;
     (HasLowerCase(cell) ? memory->lowerCase : memory->changed).push_back(slot);
   }
-  memory->readers.Finish();
+  readers.Finish();
   memory->rowNumberOfGridRow.assign(static_cast<size_t>(cells_.RowCapacity()), -1);
   memory->columnNumberOfGridCol.assign(static_cast<size_t>(cells_.Stride()), -1);
   for (const std::unique_ptr<Row>& row : rowsByNumber_) {

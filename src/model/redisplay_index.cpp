@@ -55,16 +55,26 @@ void RedisplayIndex::Start(const Workpaper& workpaper) {
   addedDown_.resize(static_cast<size_t>(columnSlots_));
 }
 
-void RedisplayIndex::Add(const Cell& cell, uint32_t slot, const Row* row) {
-  Collector collector(*this, slot);
-  const std::u16string_view formula = cell.GetFormula().view();
-  if (!formula.empty()) {
-    FormulaReferences::Find(formula, cell.GetFormulaOrigin(), cell.GetGXRow(), cell.GetGXCol(), collector);
-  }
+std::optional<RedisplayIndex::Reader> RedisplayIndex::ReaderOf(const Cell& cell, uint32_t slot, const Row* row) {
   // An outline child shows the total of its parent row's cell in its model column.
-  if (row && row->HasOutlineParent() && row->GetOutlineParent()) {
-    collector.Point(row->GetOutlineParent()->GetNumber(), cell.GetGXCol());
+  const Row* parent = row && row->HasOutlineParent() ? row->GetOutlineParent() : nullptr;
+  const std::u16string_view formula = cell.GetFormula().view();
+  if (formula.empty() && !parent) return std::nullopt;
+  return Reader{slot,
+                cell.GetFormulaOrigin(),
+                cell.GetGXRow(),
+                cell.GetGXCol(),
+                formula,
+                parent != nullptr,
+                parent ? parent->GetNumber() : 0};
+}
+
+void RedisplayIndex::Add(const Reader& reader) {
+  Collector collector(*this, reader.slot);
+  if (!reader.formula.empty()) {
+    FormulaReferences::Find(reader.formula, reader.formulaOrigin, reader.row, reader.col, collector);
   }
+  if (reader.underOutlineParent) collector.Point(reader.outlineParent, reader.col);
 }
 
 void RedisplayIndex::Finish() {

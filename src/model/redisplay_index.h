@@ -14,6 +14,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,11 +27,28 @@ class Workpaper;
 
 class RedisplayIndex final {
  public:
+  // What the index reads of a stored cell that reads something: its formula and whether its row
+  // stands under an outline parent. The formula is a view of the cell's own text, which must stay
+  // as it is until the reader is added.
+  struct Reader {
+    uint32_t slot;
+    LONG formulaOrigin;
+    LONG row;  // the model position of the cell
+    LONG col;
+    std::u16string_view formula;
+    bool underOutlineParent;  // its row has an outline parent, numbered outlineParent
+    LONG outlineParent;
+  };
+  // The reader of the cell stored at the slot, standing in that row (null for none); nothing for
+  // a cell that reads nothing.
+  static std::optional<Reader> ReaderOf(const Cell& cell, uint32_t slot, const Row* row);
+
   // Indexing starts afresh for the workpaper's tables, replacing what was indexed; then every
-  // stored cell is added, in any order, and Finish makes the index ready for queries.
+  // reader is added, in any order, and Finish makes the index ready for queries. Adding and
+  // finishing read nothing but the readers, so they may run on a thread beside the display that
+  // hands them out (redisplay_index_builder.h).
   void Start(const Workpaper& workpaper);
-  // The cell stored at the slot, standing in that row (null for none).
-  void Add(const Cell& cell, uint32_t slot, const Row* row);
+  void Add(const Reader& reader);
   void Finish();
   void Clear();
 
