@@ -59,6 +59,13 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
   return bytes;
 }
 
+// Lines of plain cells that make a file large, so that its check runs beside its parse.
+std::string FillerLines(int lines) {
+  std::string filler;
+  for (int i = 0; i < lines; ++i) filler += "<CL R=\"12\" C=\"3\" V=\"caf\xC3\xA9\"/>\n";
+  return filler;
+}
+
 TEST_F(XmlLoad, FileEncodingFollowsByteOrderMarkOrDeclaration) {
   struct Case {
     std::string bytes;
@@ -77,6 +84,9 @@ TEST_F(XmlLoad, FileEncodingFollowsByteOrderMarkOrDeclaration) {
       {"<G V=\"caf\xE9\"/>", u"(nothing)"},  // not UTF-8
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><G V=\"x\"/>", u"(nothing)"},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><G V=\"x\"/>", u"(nothing)"},
+      {"<G V=\"caf\xC3\xA9\">" + FillerLines(10000) + "</G>", u"café"},
+      {"\xEF\xBB\xBF<G V=\"caf\xC3\xA9\">" + FillerLines(10000) + "</G>", u"café"},
+      {"<G V=\"x\">" + FillerLines(10000) + "<R V=\"caf\xE9\"/></G>", u"(nothing)"},  // not UTF-8
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -93,11 +103,14 @@ TEST(XmlEncoding, BrokenUtf8IsFoundAtEveryPlaceOfTheText) {
     for (size_t before = 0; before < 18; ++before) {
       for (const std::string after : {"", "x", "abcdefghijklmnop"}) {
         const std::string bytes = std::string(before, 'a') + sequence + after;
-        EXPECT_EQ(DecodeXmlBytes(bytes).has_value(), IsValidUtf8(bytes)) << before << " " << after.size();
+        EXPECT_EQ(IsValidUtf8Text(bytes), IsValidUtf8(bytes)) << before << " " << after.size();
       }
     }
   }
-  EXPECT_EQ(DecodeXmlBytes("\xEF\xBB\xBF" + std::string(20, 'a')), std::string(20, 'a'));
+  const std::optional<XmlSourceText> marked = DecodeXmlBytes("\xEF\xBB\xBF" + std::string(20, 'a'));
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->utf8, std::string(20, 'a'));
+  EXPECT_TRUE(marked->utf8Unchecked);
 }
 
 TEST_F(XmlLoad, LineEndsOfAFileBecomeLineFeeds) {
@@ -165,10 +178,14 @@ TEST_F(XmlLoad, TheParseErrorOfAFile) {
     HRESULT code;
     LONG line, linepos;
   };
+  const std::string filler = FillerLines(10000);
   const Case cases[] = {
       {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<G V=\"caf\xE9\">\r\n\t</H>", kXmlNotWellFormed, 3, 4},
       {"\xFF\xFE" + Utf16Bytes(u"<G>\n<\u00e9\u00e9 a=1/>", false), kXmlNotWellFormed, 2, 1},
       {"<G V=\"caf\xE9\"/>", kXmlNotWellFormed, 0, 0},  // not UTF-8
+      {"\xEF\xBB\xBF<G>\n" + filler + "<R>caf\xC3\xA9 & tea</R></G>", kXmlNotWellFormed, 10002, 9},
+      {"<G>\n" + filler + "<A></B></G>", kXmlNotWellFormed, 10002, 6},
+      {"<G>\n" + filler + "<R>\xE9</S>&bad;</G>", kXmlNotWellFormed, 0, 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);

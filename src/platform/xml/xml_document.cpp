@@ -45,7 +45,7 @@ HRESULT XmlDocument::createTextNode(BSTR data, IXMLDOMText** text) {
 HRESULT XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* isSuccessful) {
   std::u16string_view text = BstrView(xml);
   if (text.starts_with(u'\xFEFF')) text.remove_prefix(1);
-  return ReplaceTree([text] { return std::optional(Utf16ToUtf8(text)); }, isSuccessful);
+  return ReplaceTree([text] { return std::optional(XmlSourceText{Utf16ToUtf8(text)}); }, isSuccessful);
 }
 
 HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
@@ -64,7 +64,7 @@ HRESULT XmlDocument::load(VARIANT url, VARIANT_BOOL* isSuccessful) {
   // fault, has the file read afresh.
   bool taken = false;
   const HRESULT loaded = ReplaceTree(
-      [&]() -> std::optional<std::string> {
+      [&]() -> std::optional<XmlSourceText> {
         if (!bytes) return std::nullopt;
         if (!std::exchange(taken, true)) return DecodeXmlBytes(std::move(*bytes));
         std::optional<std::string> again = ReadXmlSource(BstrView(name));
@@ -79,17 +79,18 @@ HRESULT XmlDocument::get_parseError(IXMLDOMParseError** error) {
   return CreateComObject<XmlParseError>(IXMLDOMParseError::iid, reinterpret_cast<void**>(error), lastLoad_);
 }
 
-HRESULT XmlDocument::ReplaceTree(const std::function<std::optional<std::string>()>& utf8, VARIANT_BOOL* isSuccessful) {
+HRESULT XmlDocument::ReplaceTree(const std::function<std::optional<XmlSourceText>()>& source,
+                                 VARIANT_BOOL* isSuccessful) {
   auto tree = std::make_shared<XmlTree>();
-  std::optional<std::string> text = utf8();
-  const size_t fault = text ? tree->Parse(std::move(*text)) : kNoXmlTextFault;
-  const bool parsed = text && fault == kNoXmlTextFault;
+  std::optional<XmlSourceText> text = source();
+  const XmlParseOutcome outcome = text ? tree->Parse(std::move(*text)) : XmlParseOutcome{false};
+  const bool parsed = outcome.utf8 && outcome.fault == kNoXmlTextFault;
   core_.tree = std::move(tree);
   core_.node = core_.tree->Root();
   if (parsed)
     lastLoad_ = {};
-  else if (text)
-    lastLoad_ = NotWellFormedAt(utf8().value_or(std::string()), fault);
+  else if (outcome.utf8)
+    lastLoad_ = NotWellFormedAt(source().value_or(XmlSourceText()).utf8, outcome.fault);
   else
     lastLoad_ = {kXmlNotWellFormed};
   if (isSuccessful) *isSuccessful = parsed ? VARIANT_TRUE : VARIANT_FALSE;

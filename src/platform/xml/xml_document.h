@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/xml/xml_encoding.h"
 #include "platform/xml/xml_node.h"
 #include "platform/xml/xml_parse_error.h"
 
@@ -42,10 +43,10 @@ class XmlDocument final : public XmlNode<IXMLDOMDocument> {
   HRESULT QueryOwnInterface(REFIID riid, void** object) override;
 
  private:
-  // Puts a new tree from the UTF-8 text that utf8() makes in place (an empty one when it makes
-  // none) and answers the load. The parse takes the text apart, so after a failed parse utf8()
-  // is called once more, for the line and column of the fault.
-  HRESULT ReplaceTree(const std::function<std::optional<std::string>()>& utf8, VARIANT_BOOL* isSuccessful);
+  // Puts a new tree from the text that source() makes in place (an empty one when it makes none)
+  // and answers the load. The parse takes the text apart, so after a failed parse source() is
+  // called once more, for the line and column of the fault.
+  HRESULT ReplaceTree(const std::function<std::optional<XmlSourceText>()>& source, VARIANT_BOOL* isSuccessful);
 
   XmlParseFailure lastLoad_;
 };

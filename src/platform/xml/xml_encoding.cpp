@@ -51,7 +51,16 @@ std::string DeclaredEncoding(std::string_view bytes) {
   return LowerAscii(declaration.substr(pos, end - pos));
 }
 
-// Whether the bytes are valid UTF-8. An ASCII byte always ends a sequence, so the text is valid
+XmlSourceText Converted(std::string utf8) { return {std::move(utf8), false}; }
+
+XmlSourceText Utf8Bytes(std::string bytes, size_t bom) {
+  bytes.erase(0, bom);
+  return {std::move(bytes), true};
+}
+
+}  // namespace
+
+// An ASCII byte always ends a sequence, so the text is valid
 // when each run of bytes beyond ASCII is; the ASCII between them, nearly all of a content, is
 // passed over eight bytes at a time.
 bool IsValidUtf8Text(std::string_view bytes) {
@@ -79,24 +88,16 @@ bool IsValidUtf8Text(std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> Utf8Bytes(std::string bytes, size_t bom) {
-  bytes.erase(0, bom);
-  if (!IsValidUtf8Text(bytes)) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
-
-std::optional<std::string> DecodeXmlBytes(std::string bytes) {
+std::optional<XmlSourceText> DecodeXmlBytes(std::string bytes) {
   if (StartsWith(bytes, "\xEF\xBB\xBF")) return Utf8Bytes(std::move(bytes), 3);
-  if (StartsWith(bytes, "\xFF\xFE")) return Utf16BytesToUtf8(bytes.substr(2), false);
-  if (StartsWith(bytes, "\xFE\xFF")) return Utf16BytesToUtf8(bytes.substr(2), true);
-  if (StartsWith(bytes, std::string_view("<\0", 2))) return Utf16BytesToUtf8(bytes, false);
-  if (StartsWith(bytes, std::string_view("\0<", 2))) return Utf16BytesToUtf8(bytes, true);
+  if (StartsWith(bytes, "\xFF\xFE")) return Converted(Utf16BytesToUtf8(bytes.substr(2), false));
+  if (StartsWith(bytes, "\xFE\xFF")) return Converted(Utf16BytesToUtf8(bytes.substr(2), true));
+  if (StartsWith(bytes, std::string_view("<\0", 2))) return Converted(Utf16BytesToUtf8(bytes, false));
+  if (StartsWith(bytes, std::string_view("\0<", 2))) return Converted(Utf16BytesToUtf8(bytes, true));
 
   const std::string encoding = DeclaredEncoding(bytes);
   if (encoding.empty() || encoding == "utf-8") return Utf8Bytes(std::move(bytes), 0);
-  if (encoding == "windows-1252") return Utf16ToUtf8(FromAnsi(bytes));
-  if (encoding == "iso-8859-1") return Latin1ToUtf8(bytes);
+  if (encoding == "windows-1252") return Converted(Utf16ToUtf8(FromAnsi(bytes)));
+  if (encoding == "iso-8859-1") return Converted(Latin1ToUtf8(bytes));
   return std::nullopt;
 }

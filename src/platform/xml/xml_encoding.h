@@ -12,6 +12,17 @@
 #include <string>
 #include <string_view>
 
-// The file's text as UTF-8 without its byte-order mark, or nothing when it cannot be decoded.
-// A UTF-8 file's bytes are the text: the copy given is taken over.
-std::optional<std::string> DecodeXmlBytes(std::string bytes);
+// A text to parse, as UTF-8. A UTF-8 file's bytes are the text as they stand, so whether they are
+// valid UTF-8 is still to be found (the parse looks while it runs); a converted text is valid as
+// it is made.
+struct XmlSourceText {
+  std::string utf8;
+  bool utf8Unchecked = false;
+};
+
+// The file's text without its byte-order mark, or nothing when it cannot be decoded. A UTF-8
+// file's bytes are the text: the copy given is taken over, and its UTF-8 is left unchecked.
+std::optional<XmlSourceText> DecodeXmlBytes(std::string bytes);
+
+// Whether the bytes are valid UTF-8 (IsValidUtf8's answer, sooner for mostly ASCII text).
+bool IsValidUtf8Text(std::string_view bytes);

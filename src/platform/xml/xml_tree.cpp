@@ -1,6 +1,11 @@
 #include "platform/xml/xml_tree.h"
 
-#include "platform/xml/xml_text_check.h"
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#include "platform/com/fast_paths.h"
 
 namespace {
 
@@ -9,6 +14,29 @@ namespace {
 // character references are kept; comments and processing instructions stay as nodes. The
 // declaration and the DOCTYPE are skipped.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+pugi::xml_parse_result ParseInPlace(pugi::xml_document& document, char* text, size_t size) {
+  return document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
+}
+
+struct CheckResult {
+  bool utf8 = true;
+  size_t fault = kNoXmlTextFault;
+};
+
+CheckResult Check(const XmlSourceText& text) {
+  if (text.utf8Unchecked && !IsValidUtf8Text(text.utf8)) return {false};
+  return {true, XmlTextFault(text.utf8)};
+}
+
+// The check places an element left open at the end of the text; pugixml, which matches end tags
+// to start tags, finds the end tag of another name that is the real fault. Any other fault of
+// the check is the text's.
+bool ParseHasTheWord(size_t checkFault, size_t size) { return checkFault == kNoXmlTextFault || checkFault == size; }
+
+size_t FaultAfterParse(size_t checkFault, const pugi::xml_parse_result& parsed) {
+  return parsed ? checkFault : static_cast<size_t>(parsed.offset);
+}
 
 }  // namespace
 
@@ -31,20 +59,61 @@ pugi::xml_node XmlTree::DocumentElement() const {
   return found;
 }
 
-size_t XmlTree::Parse(std::string utf8) {
-  document_.reset();
+XmlParseOutcome XmlTree::Parse(XmlSourceText text) {
+  Emptied({});
   orphans_ = {};
-  text_ = std::move(utf8);
-  size_t fault = XmlTextFault(text_);
-  // The check places an element left open at the end of the text; pugixml, which matches end
-  // tags to start tags, finds the end tag of another name that is the real fault.
-  if (fault == kNoXmlTextFault || fault == text_.size()) {
-    const pugi::xml_parse_result parsed =
-        document_.load_buffer_inplace(text_.data(), text_.size(), kParseOptions, pugi::encoding_utf8);
-    if (parsed && fault == kNoXmlTextFault) return kNoXmlTextFault;
-    if (!parsed) fault = static_cast<size_t>(parsed.offset);
+  if (kFastPaths && text.utf8.size() >= kMinXmlBytesCheckedBeside) {
+    if (ParseBuffer copy = AllocateParseBuffer(text.utf8.size())) return ParseBesideCheck(text, std::move(copy));
   }
+  return CheckThenParse(std::move(text));
+}
+
+XmlTree::ParseBuffer XmlTree::AllocateParseBuffer(size_t size) {
+  return ParseBuffer(static_cast<char*>(std::malloc(size)));
+}
+
+XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
+  const CheckResult check = Check(text);
+  if (!check.utf8) return {false};
+  text_ = std::move(text.utf8);
+  if (!ParseHasTheWord(check.fault, text_.size())) return Emptied({true, check.fault});
+  const size_t fault = FaultAfterParse(check.fault, ParseInPlace(document_, text_.data(), text_.size()));
+  return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});
+}
+
+XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy) {
+  const size_t size = text.utf8.size();
+  std::memcpy(copy.get(), text.utf8.data(), size);
+  CheckResult check;
+  std::exception_ptr checkFailure;
+  const auto checkAndFree = [&] {
+    try {
+      check = Check(text);
+    } catch (...) {
+      checkFailure = std::current_exception();
+    }
+    std::string().swap(text.utf8);
+  };
+  pugi::xml_parse_result parsed;
+  {
+    std::jthread beside;
+    try {
+      beside = std::jthread(checkAndFree);
+    } catch (const std::system_error&) {
+      checkAndFree();  // no thread to be had: the check runs first after all
+    }
+    copy_ = std::move(copy);
+    parsed = ParseInPlace(document_, copy_.get(), size);
+  }
+  if (checkFailure) std::rethrow_exception(checkFailure);
+  if (!check.utf8) return Emptied({false});
+  const size_t fault = ParseHasTheWord(check.fault, size) ? FaultAfterParse(check.fault, parsed) : check.fault;
+  return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});
+}
+
+XmlParseOutcome XmlTree::Emptied(XmlParseOutcome outcome) {
   document_.reset();
   std::string().swap(text_);  // an empty tree keeps no text
-  return fault;
+  copy_.reset();
+  return outcome;
 }

@@ -8,10 +8,26 @@
 // child of the document node; every walk goes through FirstChild and NextSibling, which never
 // show the holder, and a waiting node has no next sibling.
 #pragma once
+#include <cstdlib>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/xml/xml_encoding.h"
+#include "platform/xml/xml_text_check.h"
+
+// A text of at least this size is checked beside its parse (see XmlTree::Parse). Below it a
+// second thread costs more than the check it takes off the parse: its start and join take some
+// tens of microseconds, the check about a millisecond a megabyte.
+inline constexpr size_t kMinXmlBytesCheckedBeside = size_t{64} << 10;
+
+// What a parse found: whether the text was UTF-8 (when it was not, nothing else was looked at),
+// and kNoXmlTextFault or the byte offset in the text where it failed.
+struct XmlParseOutcome {
+  bool utf8 = true;
+  size_t fault = kNoXmlTextFault;
+};
 
 class XmlTree final {
  public:
@@ -29,15 +45,39 @@ class XmlTree final {
   // The single element child of the document node, or none.
   pugi::xml_node DocumentElement() const;
 
-  // Replaces the content with the parse of a UTF-8 text (any encoding declaration inside is
-  // ignored) and answers kNoXmlTextFault (xml_text_check.h); a text that does not parse leaves
-  // the tree empty, and the answer is the byte offset in the text where the parse failed.
-  size_t Parse(std::string utf8);
+  // Replaces the content with the parse of a text (any encoding declaration inside is ignored),
+  // its UTF-8 checked first when it is unchecked, then the rules of xml_text_check.h. A text
+  // that is not UTF-8 or does not parse leaves the tree empty.
+  //
+  // A large text is checked on a second thread while pugixml parses a copy of it: the parse
+  // writes into the text it parses, and the check must read it as it came. The check's text is
+  // freed as soon as the check ends, and the thread is joined before Parse returns. The answer
+  // is what checking first and parsing after gives: a text that is not UTF-8 is that, whatever
+  // else is wrong with it; a fault of the check comes before the parse's, except that of an
+  // element left open at the end, where pugixml, which matches end tags to start tags, may place
+  // the real fault earlier.
+  XmlParseOutcome Parse(XmlSourceText text);
 
  private:
+  struct FreeBytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  using ParseBuffer = std::unique_ptr<char[], FreeBytes>;
+
+  // Room for a copy of a text of that size, or null when there is none.
+  static ParseBuffer AllocateParseBuffer(size_t size);
+
+  XmlParseOutcome CheckThenParse(XmlSourceText text);
+  // The check reads the text and frees it as soon as it ends; pugixml parses the copy.
+  XmlParseOutcome ParseBesideCheck(XmlSourceText& text, ParseBuffer copy);
+  // Empties the tree and answers the outcome.
+  XmlParseOutcome Emptied(XmlParseOutcome outcome);
+
   // The parsed text: pugixml parses it in place, and the names and values of the parsed nodes
-  // point into it, so it lives as long as the document.
+  // point into it, so it lives as long as the document. A text checked first is parsed where it
+  // came; one checked beside the parse is parsed in a copy.
   std::string text_;
+  ParseBuffer copy_;
   pugi::xml_document document_;
   pugi::xml_node orphans_;
 };
