@@ -1,10 +1,10 @@
 // The tree's parse of a large text, whose check runs beside the parse, answers what a small
 // text with the same faults answers: the same verdict, the fault at the same place.
+#include "platform/xml/xml_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/xml/xml_tree.h"
 
 namespace {
 

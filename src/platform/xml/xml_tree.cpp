@@ -1,11 +1,9 @@
 #include "platform/xml/xml_tree.h"
 
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #include "platform/com/fast_paths.h"
+#include "platform/crt/beside_thread.h"
 
 namespace {
 
@@ -62,7 +60,7 @@ pugi::xml_node XmlTree::DocumentElement() const {
 XmlParseOutcome XmlTree::Parse(XmlSourceText text) {
   Emptied({});
   orphans_ = {};
-  if (kFastPaths && text.utf8.size() >= kMinXmlBytesCheckedBeside) {
+  if (kFastPaths && text.utf8.size() >= kMinXmlBytesCheckedBeside && AnotherCpuAllowed()) {
     if (ParseBuffer copy = AllocateParseBuffer(text.utf8.size())) return ParseBesideCheck(text, std::move(copy));
   }
   return CheckThenParse(std::move(text));
@@ -84,28 +82,15 @@ XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
 XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy) {
   const size_t size = text.utf8.size();
   std::memcpy(copy.get(), text.utf8.data(), size);
+  copy_ = std::move(copy);
   CheckResult check;
-  std::exception_ptr checkFailure;
-  const auto checkAndFree = [&] {
-    try {
-      check = Check(text);
-    } catch (...) {
-      checkFailure = std::current_exception();
-    }
-    std::string().swap(text.utf8);
-  };
   pugi::xml_parse_result parsed;
-  {
-    std::jthread beside;
-    try {
-      beside = std::jthread(checkAndFree);
-    } catch (const std::system_error&) {
-      checkAndFree();  // no thread to be had: the check runs first after all
-    }
-    copy_ = std::move(copy);
-    parsed = ParseInPlace(document_, copy_.get(), size);
-  }
-  if (checkFailure) std::rethrow_exception(checkFailure);
+  RunBeside(
+      [&] {
+        check = Check(text);
+        std::string().swap(text.utf8);
+      },
+      [&] { parsed = ParseInPlace(document_, copy_.get(), size); });
   if (!check.utf8) return Emptied({false});
   const size_t fault = ParseHasTheWord(check.fault, size) ? FaultAfterParse(check.fault, parsed) : check.fault;
   return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});

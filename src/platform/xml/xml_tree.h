@@ -17,10 +17,11 @@
 #include "platform/xml/xml_encoding.h"
 #include "platform/xml/xml_text_check.h"
 
-// A text of at least this size is checked beside its parse (see XmlTree::Parse). Below it a
-// second thread costs more than the check it takes off the parse: its start and join take some
-// tens of microseconds, the check about a millisecond a megabyte.
-inline constexpr size_t kMinXmlBytesCheckedBeside = size_t{64} << 10;
+// A text of at least this size is checked beside its parse (see XmlTree::Parse). Below it the
+// second thread and the copy cost more than the check they take off the parse: the check takes
+// about a millisecond a megabyte, the copy half that, the thread's start and join some tens of
+// microseconds.
+inline constexpr size_t kMinXmlBytesCheckedBeside = size_t{256} << 10;
 
 // What a parse found: whether the text was UTF-8 (when it was not, nothing else was looked at),
 // and kNoXmlTextFault or the byte offset in the text where it failed.
@@ -51,7 +52,8 @@ class XmlTree final {
   //
   // A large text is checked on a second thread while pugixml parses a copy of it: the parse
   // writes into the text it parses, and the check must read it as it came. The check's text is
-  // freed as soon as the check ends, and the thread is joined before Parse returns. The answer
+  // freed as soon as the check ends, and the thread is joined before Parse returns; a process
+  // that may run on one CPU only takes the serial road. The answer
   // is what checking first and parsing after gives: a text that is not UTF-8 is that, whatever
   // else is wrong with it; a fault of the check comes before the parse's, except that of an
   // element left open at the end, where pugixml, which matches end tags to start tags, may place
