@@ -9,7 +9,8 @@
 //   ReadAttributes(names, texts)  texts[i] := the attribute names[i] (AttributeNames); empty when
 //                                 absent; answers HasChildNodes()
 //   Attribute(name)               one attribute's text, empty when absent
-//   HasChildNodes(), Child(name), ForEachChild(name, visit), ForEachDescendant(name, visit),
+//   HasChildNodes(), Child(name), Children(names, found) (found[i] := Child(names[i]), the tree
+//   in one pass), ForEachChild(name, visit), ForEachDescendant(name, visit),
 //   ElementText() (the first text child's data) and Object() (an element object for the DOM readers)
 // Texts are bstr_t, or the tree's UTF-8 as a view (a null data pointer when absent); the
 // readers look at them through the helpers below, which answer alike for both.
@@ -122,6 +123,10 @@ class DomElement final {
 
   bool HasChildNodes() const { return ::HasChildNodes(element_.get()); }
   DomElement Child(const bstr_t& name) const { return DomElement(GetChildElement(element_.get(), name)); }
+  template <size_t N>
+  void Children(const AttributeNames<N>& names, std::array<DomElement, N>& found) const {
+    for (size_t i = 0; i < N; ++i) found[i] = Child(names[i]);
+  }
   template <class Visit>
   void ForEachChild(const bstr_t& name, Visit visit) const {
     VisitList(SelectNodes(element_.get(), name).get(), visit);
@@ -164,6 +169,13 @@ class TreeElement final {
 
   bool HasChildNodes() const { return view_.HasChildNodes(); }
   TreeElement Child(const bstr_t& name) const { return TreeElement(view_.FirstChildElement(Narrow(name))); }
+  // One pass over the child elements, the first of each name kept in its slot.
+  template <size_t N>
+  void Children(const AttributeNames<N>& names, std::array<TreeElement, N>& found) const {
+    view_.ForEachChildElement([&](const char* name, XmlElementView child) {
+      if (const size_t slot = names.SlotOf(name); slot < N && !found[slot]) found[slot] = TreeElement(child);
+    });
+  }
   template <class Visit>
   void ForEachChild(const bstr_t& name, Visit visit) const {
     view_.ForEachChildElement(Narrow(name), [&](XmlElementView child) { visit(TreeElement(child)); });

@@ -29,6 +29,15 @@ const AttributeNames<kRowAttributeCount>& RowAttributeNames() {
   return names;
 }
 
+// The child elements of an R element that it reads, in the order of their slots.
+enum RowChild { kCD, kLabel, kFI, kRowChildCount };
+
+const AttributeNames<kRowChildCount>& RowChildNames() {
+  const KeyConstants& k = Keys();
+  static const AttributeNames<kRowChildCount> names(std::array<bstr_t, kRowChildCount>{k.elemCD, k.elemL, k.elemFI});
+  return names;
+}
+
 // A flag attribute that is given: ParseFlag of its text.
 template <class Text>
 BYTE Flag(const Text& text, bool defaultValue) {
@@ -74,7 +83,7 @@ void Row::Load(const Element& element) {
     throw LoadFailure();
   }
 
-  type_ = ParseCellType(AsBstr(texts[kD]));
+  type_ = CellTypeOf(texts[kD]);
   if (!IsEmpty(texts[kDV])) defaultValue_ = AsBstr(texts[kDV]);
   if (!IsEmpty(texts[kL])) level_ = WholeNumber(texts[kL]);
   if (!owner_->HasOutline() && level_ > 0) owner_->MarkHasOutline();
@@ -88,13 +97,14 @@ void Row::Load(const Element& element) {
   formula_ = AsBstr(texts[kM]);
 
   if (hasChildren) {
-    if (const Element cd = element.Child(k.elemCD)) {
+    std::array<Element, kRowChildCount> children;
+    element.Children(RowChildNames(), children);
+    if (const Element& cd = children[kCD]) {
       if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))
         MutableExtras().painter = std::move(painter);
     }
-    ReadLabel(element);
-    if (const Element fi = element.Child(k.elemFI))
-      MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
+    if (children[kLabel]) ReadLabel(children[kLabel]);
+    if (const Element& fi = children[kFI]) MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
   }
   if (!GetFormat() && locked_) {
     MutableExtras().format =
@@ -114,9 +124,7 @@ void Row::Load(const Element& element) {
 }
 
 template <class Element>
-void Row::ReadLabel(const Element& element) {
-  const Element label = element.Child(Keys().elemL);
-  if (!label) return;
+void Row::ReadLabel(const Element& label) {
   label_ = label.ElementText();
   if (const Element fi = label.Child(Keys().elemFI))
     MutableExtras().labelFormat = std::make_unique<FormatInfo>(fi.Object().get());

@@ -62,7 +62,8 @@ class Row {
   template <class Element>
   void Load(const Element& element);
   template <class Element>
-  void ReadLabel(const Element& element);
+  // The L element: the label and its format.
+  void ReadLabel(const Element& label);
   template <class Element>
   void ReadHyperlinks(const Element& element);
   template <class Element>

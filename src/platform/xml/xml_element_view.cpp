@@ -86,6 +86,14 @@ std::string_view XmlElementView::Attribute(std::string_view name) const {
 
 bool XmlElementView::HasChildNodes() const { return HasAnyChild(pugi::xml_node(node_)); }
 
+void XmlElementView::VisitChildElements(void (*visit)(void*, const char*, XmlElementView), void* context) const {
+  ForEachChild(*source_->tree, pugi::xml_node(node_), [&](pugi::xml_node child) {
+    if (child.type() == pugi::node_element)
+      visit(context, child.name(), XmlElementView(source_, child.internal_object()));
+    return true;
+  });
+}
+
 XmlElementView XmlElementView::FirstChildElement(std::string_view name) const {
   for (pugi::xml_node child = source_->tree->FirstChild(pugi::xml_node(node_)); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && child.name() == name)

@@ -75,6 +75,12 @@ class XmlElementView final {
     VisitDescendantElements(
         names, [](void* v, size_t i, XmlElementView element) { (*static_cast<Visit*>(v))(i, element); }, &visit);
   }
+  // visit(name, child) for each child element, in order, with its NUL-terminated name.
+  template <class Visit>
+  void ForEachChildElement(Visit visit) const {
+    VisitChildElements([](void* v, const char* name, XmlElementView child) { (*static_cast<Visit*>(v))(name, child); },
+                       &visit);
+  }
   // The first child element of that name ("./" + name), else an empty view.
   XmlElementView FirstChildElement(std::string_view name) const;
   // The data of the first text or CDATA child ("./text()"), empty when there is none.
@@ -93,6 +99,7 @@ class XmlElementView final {
                      void* context) const;
   void VisitDescendantElements(std::span<const std::string_view> names, void (*visit)(void*, size_t, XmlElementView),
                                void* context) const;
+  void VisitChildElements(void (*visit)(void*, const char*, XmlElementView), void* context) const;
 
   // The core of the object the first view came from: its document and tree. The element is
   // held as the parser's own handle, whose calls all stay in the library that links it.
