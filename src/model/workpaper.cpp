@@ -107,20 +107,13 @@ CellStore::iterator Workpaper::InsertCellByFlexLoc(LONG gridRow, LONG gridCol) {
   return InsertCellAt(gridRow, gridCol, RowAtGridRow(gridRow), ColumnAtGridCol(gridCol));
 }
 
-CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) { return InsertCellAtGXLoc(row, col, nullptr); }
-
-CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col, const GridCounts& counts) {
-  return InsertCellAtGXLoc(row, col, &counts);
-}
-
 Workpaper::GridCounts Workpaper::ReadGridCounts() const {
   IGridControl& grid = Grid();
   const LONG rows = grid.GetGridRowCount();
   return GridCounts{rows, grid.GetGridColumnCount()};
 }
 
-// Without counts given, the grid's are read once the position is found in the model.
-CellStore::iterator Workpaper::InsertCellAtGXLoc(LONG row, LONG col, const GridCounts* counts) {
+CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts) {
   Row* rowObject = RowByNumber(row);
   Column* columnObject = ColumnByNumber(col);
   if (!rowObject || !columnObject) {
@@ -133,18 +126,15 @@ CellStore::iterator Workpaper::InsertCellAtGXLoc(LONG row, LONG col, const GridC
   const LONG gridCol = columnObject->GetGridCol();
   Row* rowThere = NumberAt(rowNumbersByGridRow_, gridRow) == row ? rowObject : RowAtGridRow(gridRow);
   Column* columnThere = NumberAt(columnNumbersByGridCol_, gridCol) == col ? columnObject : ColumnAtGridCol(gridCol);
-  return InsertCellAt(gridRow, gridCol, rowThere, columnThere, counts ? *counts : ReadGridCounts());
+  return InsertCellAt(gridRow, gridCol, rowThere, columnThere, counts);
 }
 
-// The grid's counts are read at every call: the host may change them between loads, while
-// the store keeps its size.
-CellStore::iterator Workpaper::InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column) {
-  return InsertCellAt(gridRow, gridCol, row, column, ReadGridCounts());
-}
-
+// Without counts given, the grid's are read at the call, once the position is known: the
+// host may change them between loads, while the store keeps its size.
 CellStore::iterator Workpaper::InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column,
-                                            const GridCounts& counts) {
-  if (gridRow >= counts.rows || gridCol >= counts.columns || !cells_.Contains(gridRow, gridCol)) {
+                                            const GridCounts* counts) {
+  const GridCounts grid = counts ? *counts : ReadGridCounts();
+  if (gridRow >= grid.rows || gridCol >= grid.columns || !cells_.Contains(gridRow, gridCol)) {
     throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByFlexLoc"));
   }
   const CellStore::iterator it = cells_.emplace(gridRow, gridCol, this, row, column);

@@ -48,14 +48,14 @@ class Workpaper {
   // LoadFailure with "Bad cell row or column in CTabvineCtl::InsertCellBy..." for a position
   // outside the grid, the store or the model.
   CellStore::iterator InsertCellByFlexLoc(LONG gridRow, LONG gridCol);
-  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col);
-  // The grid's counts, read once for a run of insertions during which nothing changes them.
+  // The grid's counts, read once for a run of insertions during which nothing changes them;
+  // without them an insertion reads the grid's own.
   struct GridCounts {
     LONG rows = 0;
     LONG columns = 0;
   };
   GridCounts ReadGridCounts() const;
-  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col, const GridCounts& counts);
+  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts = nullptr);
   // Re-initialises the slot of that row and column in place; the end iterator, with nothing
   // changed, for a null row or column or a position outside the store.
   CellStore::iterator InsertDefaultCell(Row* row, Column* column);
@@ -158,10 +158,8 @@ class Workpaper {
   // Reads G and everything below it, then releases the content document, also on a failure.
   AutoSelectTexts ReadContentDocument();
   // InsertCellByFlexLoc with the Row and Column that stand at the position (either may be null).
-  CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column);
-  CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column, const GridCounts& counts);
-  // InsertCellByGXLoc with the counts given, else the grid's.
-  CellStore::iterator InsertCellAtGXLoc(LONG row, LONG col, const GridCounts* counts);
+  CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column,
+                                   const GridCounts* counts = nullptr);
   void LoadObjectDefinitions(IXMLDOMElement* g);
   void LoadGridAttributes(IXMLDOMElement* g);
   void ApplyGridDefaults();
