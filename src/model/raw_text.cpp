@@ -53,7 +53,7 @@ RawText RawTextArena::Keep(std::u16string_view text) {
   return RawText(start);
 }
 
-RawText RawTextArena::KeepUtf8(std::string_view utf8) {
+RawText RawTextArena::KeepUtf8Anywhere(std::string_view utf8) {
   char* start = nullptr;
   std::memcpy(Start(utf8.size(), &start), utf8.data(), utf8.size());
   return RawText(start);

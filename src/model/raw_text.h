@@ -7,11 +7,13 @@
 // the arena is cleared. A text without unpaired surrogates, as every text from the document
 // tree is, reads back unchanged; an unpaired surrogate reads back as U+FFFD.
 #pragma once
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/com/bstr.h"
+#include "platform/com/fast_paths.h"
 
 class RawText final {
  public:
@@ -37,12 +39,24 @@ class RawTextArena final {
   RawText Keep(std::u16string_view text);
   // The same text given as UTF-8, kept byte for byte: for well-formed UTF-8 without U+0000,
   // as every text of the document tree is, this is what Keep of its UTF-16 form keeps.
-  RawText KeepUtf8(std::string_view utf8);
+  // Inline for a short text that fits the block in use, as nearly every value of a load does:
+  // its length in one byte, then its bytes, where Room would have put them.
+  RawText KeepUtf8(std::string_view utf8) {
+    const size_t length = utf8.size();
+    if (!kFastPaths || length >= 0x80 || length >= left_) return KeepUtf8Anywhere(utf8);
+    char* const start = next_;
+    start[0] = static_cast<char>(length);
+    std::memcpy(start + 1, utf8.data(), length);
+    next_ += length + 1;
+    left_ -= length + 1;
+    return RawText(start);
+  }
   // Every text kept so far becomes unreadable.
   void Clear();
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
+  RawText KeepUtf8Anywhere(std::string_view utf8);
   // Room for that many bytes, in the current block or a new one.
   char* Room(size_t bytes);
   // Room for the length and its bytes, with the length written; answers where the bytes go.
