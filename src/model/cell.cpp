@@ -157,7 +157,7 @@ void Cell::Init(Row* row, Column* column) {
   }
   if (!formula_.empty()) alignment_ = kAlignRightCenter;
 
-  if (extras_ || !row->GetHyperlinks().empty()) MutableExtras().settings.hyperlinks = row->GetHyperlinks();
+  if (extras_ || row->HasHyperlinks()) MutableExtras().settings.hyperlinks = row->GetHyperlinks();
 
   // Each SetPainter marks the new painter when the cell has hyperlinks; the row's painter,
   // when there is one, replaces the column's.

@@ -40,7 +40,7 @@ bool CarriesDefaults(const Column& column) {
 }
 
 bool CarriesDefaults(const Row& row) {
-  return !row.GetFormula().empty() || !row.GetHyperlinks().empty() || row.GetFormat() || row.GetPainter() ||
+  return !row.GetFormula().empty() || row.HasHyperlinks() || row.GetFormat() || row.GetPainter() ||
          !row.GetDefaultValue().empty();
 }
 
@@ -66,11 +66,8 @@ double StoredNumber(const bstr_t& text, LONG decimals) {
   if (kFastPaths && ReadPlainAtDecimals(text.view(), decimals, &value)) return value;
   return RoundedNumber(text.view(), decimals);
 }
-// A text of the tree is read from its UTF-8; one that is not plain is widened, on the stack
-// when it is short and ASCII.
-double StoredNumber(std::string_view text, LONG decimals) {
-  if (!kFastPaths) return StoredNumber(TreeTextBstr(text), decimals);
-  if (double value = 0.0; ReadPlainAtDecimals(text, decimals, &value)) return value;
+// A text of the tree that is not plain is widened, on the stack when it is short and ASCII.
+double WidenedStoredNumber(std::string_view text, LONG decimals) {
   constexpr size_t kShort = 32;
   char16_t wide[kShort];
   if (text.size() > kShort) return RoundedNumber(TreeTextBstr(text).view(), decimals);
@@ -80,6 +77,13 @@ double StoredNumber(std::string_view text, LONG decimals) {
     wide[i] = byte;
   }
   return RoundedNumber(std::u16string_view(wide, text.size()), decimals);
+}
+
+// A plain text of the tree is read from its UTF-8.
+double StoredNumber(std::string_view text, LONG decimals) {
+  if (!kFastPaths) return StoredNumber(TreeTextBstr(text), decimals);
+  if (double value = 0.0; ReadPlainAtDecimals(text, decimals, &value)) return value;
+  return WidenedStoredNumber(text, decimals);
 }
 
 // V as the raw value. The tree's UTF-8 is checked when parsed, so it is kept as it stands and
@@ -278,7 +282,7 @@ void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
   const bool hasChildren = cl.ReadAttributes(loading.names, texts);
   const LONG gxRow = ToLong(texts[kR]);
   const LONG gxCol = ToLong(texts[kC]);
-  Cell& cell = kFastPaths ? *InsertCellByGXLoc(gxRow, gxCol, loading.gridCounts) : *InsertCellByGXLoc(gxRow, gxCol);
+  Cell& cell = *InsertCellByGXLoc(gxRow, gxCol, kFastPaths ? &loading.gridCounts : nullptr);
 
   if (IsKey(texts[kE], k.flagFalse)) {
     cell.SetReadOnly(true);

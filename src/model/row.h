@@ -52,6 +52,7 @@ class Row {
   const FormatInfo* GetFormat() const { return extras_ ? extras_->format.get() : nullptr; }
   const FormatInfo* GetLabelFormat() const { return extras_ ? extras_->labelFormat.get() : nullptr; }
   const std::vector<Hyperlink>& GetHyperlinks() const { return Settings().hyperlinks; }
+  bool HasHyperlinks() const { return extras_ && !extras_->hyperlinks.empty(); }
   const bstr_t& GetObjectName() const { return Settings().objectName; }
   const std::vector<bstr_t>& GetMemberValues() const { return Settings().memberValues; }
   const std::map<LONG, bstr_t>& GetColumnCodes() const { return Settings().columnCodes; }
