@@ -7,7 +7,6 @@
 
 #include "model/column.h"
 #include "model/row.h"
-#include "platform/com/fast_paths.h"
 
 CellStore::iterator& CellStore::iterator::operator++() {
   *this = store_->After(*this);
@@ -32,11 +31,9 @@ void CellStore::Allocate(LONG rows, LONG columns) {
   // Both parts are had before the store takes them, so a failure leaves it without an array.
   // Only the end sentinel is built now; the other slots get a Cell when first handed out.
   std::vector<uint64_t> mayHoldCell(static_cast<size_t>(arraySlots / kBitsPerWord + 1), 0);
-  HugePageBlock slots(sizeof(Cell) * static_cast<size_t>(arraySlots + 1));
-  std::vector<uint32_t> cellsInPiece(kFastPaths && slots.IsMapped() ? PieceOf(slots.size() - 1) + 1 : 0, 0);
-  new (reinterpret_cast<Cell*>(slots.data()) + arraySlots) Cell();
-  slots_ = std::move(slots);
-  cellsInPiece_ = std::move(cellsInPiece);
+  SlotArray slots(static_cast<Cell*>(::operator new(sizeof(Cell) * static_cast<size_t>(arraySlots + 1))));
+  new (slots.get() + arraySlots) Cell();
+  cells_ = std::move(slots);
   mayHoldCell_ = std::move(mayHoldCell);
   endSlot_ = Slots() + arraySlots;
   rowCapacity_ = static_cast<LONG>(rowCapacity);
@@ -54,8 +51,7 @@ void CellStore::Clear() {
     }
     endSlot_->~Cell();
   }
-  slots_ = HugePageBlock();
-  cellsInPiece_.clear();
+  cells_.reset();
   endSlot_ = nullptr;
   rowCapacity_ = 0;
   stride_ = 0;
@@ -100,27 +96,9 @@ Cell& CellStore::MarkedSlot(LONG gridRow, LONG gridCol) {
   if (gridCol >= arrayWidth_) return margin_.try_emplace(Index(gridRow, gridCol)).first->second;
   const int64_t slot = ArrayIndex(gridRow, gridCol);
   if (IsMarked(slot)) return Slots()[slot];
-  Cell* cell = new (FreshSlot(slot)) Cell();
+  Cell* cell = new (Slots() + slot) Cell();
   Mark(slot);
   return *cell;
-}
-
-// A slot may straddle two pieces; each piece counts the cells that touch it.
-Cell* CellStore::FreshSlot(int64_t slot) {
-  if (!cellsInPiece_.empty()) {
-    const size_t start = static_cast<size_t>(slot) * sizeof(Cell);
-    for (size_t piece = PieceOf(start); piece <= PieceOf(start + sizeof(Cell) - 1); ++piece) {
-      if (cellsInPiece_[piece]++ == 0 && BesideAFillingPiece(piece))
-        slots_.AskForHugePages(piece * HugePageBlock::kPieceBytes, HugePageBlock::kPieceBytes);
-    }
-  }
-  return Slots() + slot;
-}
-
-bool CellStore::BesideAFillingPiece(size_t piece) const {
-  constexpr uint32_t kHalfFull = HugePageBlock::kPieceBytes / sizeof(Cell) / 2;
-  return (piece > 0 && cellsInPiece_[piece - 1] >= kHalfFull) ||
-         (piece + 1 < cellsInPiece_.size() && cellsInPiece_[piece + 1] >= kHalfFull);
 }
 
 CellStore::iterator CellStore::FindInMargin(int64_t index) const {

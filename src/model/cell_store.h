@@ -16,21 +16,17 @@
 // row, then by grid column, the margin's cells in their places among the others. It skips whole
 // words of clear bits and tests only the slots behind set bits, so walking a sparse store does
 // not touch every empty slot.
-//
-// The array of a large store is a HugePageBlock. A 2 MiB piece of it gets a huge page when its
-// first Cell comes while a piece beside it is at least half full, as it is when the array fills
-// in order; a piece of a sparse array keeps small pages, which hold only what its cells touch.
 #pragma once
 #include <cassert>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "model/cell.h"
 #include "model/raw_text.h"
 #include "platform/base/types.h"
-#include "platform/crt/huge_page_block.h"
 
 class CellStore final {
  public:
@@ -90,7 +86,7 @@ class CellStore final {
       const int64_t slot = ArrayIndex(gridRow, gridCol);
       if (!IsMarked(slot)) {
         // A constructor that raises leaves the slot without a Cell and its bit clear.
-        Cell* cell = new (FreshSlot(slot)) Cell(gridRow, gridCol, owner, row, column);
+        Cell* cell = new (Slots() + slot) Cell(gridRow, gridCol, owner, row, column);
         Mark(slot);
         return iterator(cell, this);
       }
@@ -101,7 +97,7 @@ class CellStore final {
   Cell& SlotFor(const Row& row, const Column& column);
 
   bool Contains(LONG gridRow, LONG gridCol) const {
-    return slots_.data() && gridRow >= 0 && gridCol >= 0 && gridRow < rowCapacity_ && gridCol < stride_;
+    return cells_ && gridRow >= 0 && gridCol >= 0 && gridRow < rowCapacity_ && gridCol < stride_;
   }
   int64_t Index(LONG gridRow, LONG gridCol) const { return int64_t{gridRow} * stride_ + gridCol; }
   // The cell's slot index when it is the very cell stored at its grid position, else -1.
@@ -133,11 +129,7 @@ class CellStore final {
     mayHoldCell_[static_cast<size_t>(slot / kBitsPerWord)] |= uint64_t{1} << (slot % kBitsPerWord);
   }
   bool IsStored(int64_t slot) const { return IsMarked(slot) && !Slots()[slot].IsEmptySlot(); }
-  Cell* Slots() const { return reinterpret_cast<Cell*>(slots_.data()); }
-  // The memory of an array slot that is about to get its first Cell.
-  Cell* FreshSlot(int64_t slot);
-  static size_t PieceOf(size_t byte) { return byte / HugePageBlock::kPieceBytes; }
-  bool BesideAFillingPiece(size_t piece) const;
+  Cell* Slots() const { return cells_.get(); }
   iterator FindInMargin(int64_t index) const;
   // The first stored cell of the array at or after that slot, or the end slot.
   Cell* NextStored(int64_t slot) const;
@@ -149,10 +141,11 @@ class CellStore final {
   iterator After(const iterator& it) const;
 
   // Raw memory for the slots and the end sentinel; Clear destroys the Cells standing there.
-  HugePageBlock slots_;
-  // The Cells built so far in each 2 MiB piece of the array; empty when its pieces keep small
-  // pages whatever comes.
-  std::vector<uint32_t> cellsInPiece_;
+  struct ReleaseSlots {
+    void operator()(Cell* slots) const { ::operator delete(slots); }
+  };
+  using SlotArray = std::unique_ptr<Cell, ReleaseSlots>;
+  SlotArray cells_;
   Cell* endSlot_ = nullptr;
   LONG rowCapacity_ = 0;
   LONG stride_ = 0;

@@ -12,8 +12,6 @@
 
 #include "model/load_failure.h"
 #include "platform/com/com_error.h"
-#include "platform/com/fast_paths.h"
-#include "support/memory_mappings.h"
 #include "support/test_workpaper.h"
 
 namespace {
@@ -141,40 +139,6 @@ TEST(CellStore, ANewAllocationOrClearReleasesEveryCell) {
   store.Clear();
   EXPECT_TRUE(store.find(1, 1) == store.end());
   EXPECT_EQ(store.SlotCount(), 0);
-}
-
-// Twenty model columns give 21 array slots a row, so a 2 MiB piece of the array holds about
-// 1,040 rows. The first cell of a row stands for its memory.
-constexpr LONG kWideColumns = 20;
-
-void StoreRow(CellStore& store, LONG gridRow) {
-  for (LONG c = 1; c <= kWideColumns; ++c) Store(store, gridRow, c);
-}
-
-const void* RowMemory(const CellStore& store, LONG gridRow) { return &*store.find(gridRow, 1); }
-
-TEST(CellStore, AStoreFilledInOrderEitherWayAsksForHugePagesPastItsFirstPiece) {
-  if (!KernelHasHugePages()) GTEST_SKIP() << "the kernel has no transparent huge pages";
-  constexpr LONG kRows = 4000;
-  for (const bool downwards : {false, true}) {
-    CellStore store;
-    store.Allocate(kRows, kWideColumns);
-    for (LONG i = 1; i <= kRows; ++i) StoreRow(store, downwards ? kRows + 1 - i : i);
-    EXPECT_EQ(Walk(store).size(), size_t{kRows} * kWideColumns) << downwards;
-    // The piece filled first has no filled piece beside it; the ones after it do.
-    EXPECT_FALSE(AsksForHugePages(RowMemory(store, downwards ? kRows : 1))) << downwards;
-    EXPECT_EQ(AsksForHugePages(RowMemory(store, kRows / 2)), kFastPaths) << downwards;
-  }
-}
-
-TEST(CellStore, ASparseStoreKeepsSmallPages) {
-  // A huge page is resident whole: one over a row here and there would hold 2 MiB for it.
-  if (!KernelHasHugePages()) GTEST_SKIP() << "the kernel has no transparent huge pages";
-  CellStore store;
-  store.Allocate(40000, kWideColumns);
-  for (LONG r = 1; r < 40000; r += 700) StoreRow(store, r);
-  for (LONG r = 1; r < 40000; r += 700) EXPECT_FALSE(AsksForHugePages(RowMemory(store, r))) << r;
-  EXPECT_EQ(Walk(store).size(), size_t{58} * kWideColumns);
 }
 
 // --- The control's cell operations ---
