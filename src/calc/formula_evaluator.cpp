@@ -52,14 +52,13 @@ FormulaText::Function FunctionNamed(std::u16string_view name) {
 
 }  // namespace
 
-bool FormulaText::IsFormula(std::u16string_view formula) {
-  if (formula.empty()) return false;
+bool FormulaText::IsClearMarker(std::u16string_view formula) {
   constexpr std::u16string_view kClear = u"CLEAR";
-  if (formula.size() != kClear.size()) return true;
+  static_assert(kClear.size() == kClearMarkerLength);
   for (size_t i = 0; i < kClear.size(); ++i) {
-    if (AsciiUpper(formula[i]) != kClear[i]) return true;
+    if (AsciiUpper(formula[i]) != kClear[i]) return false;
   }
-  return false;
+  return true;
 }
 
 // Blanks inside a number are dropped ("1 2" is 12); a "-" behind its first character, and

@@ -72,7 +72,13 @@ class FormulaText final {
 
   // Whether a cell's formula text is a formula: "CLEAR" in any letter case stands for none, as
   // the display treats it.
-  static bool IsFormula(std::u16string_view formula);
+  static bool IsFormula(std::u16string_view formula) {
+    return formula.size() == kClearMarkerLength ? !IsClearMarker(formula) : !formula.empty();
+  }
+
+ private:
+  static constexpr size_t kClearMarkerLength = 5;
+  static bool IsClearMarker(std::u16string_view formula);
 };
 
 template <class Cell>
