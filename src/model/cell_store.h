@@ -110,6 +110,15 @@ class CellStore final {
   // The same for a text of the document tree, given as its UTF-8 (RawTextArena::KeepUtf8).
   RawText KeepRawValue(std::string_view treeText) { return rawValues_.KeepUtf8(treeText); }
 
+  // The grid columns from 0 whose slots lie in the array.
+  LONG ArrayWidth() const { return arrayWidth_; }
+  // find for a position known to lie in the array (inside the store, gridCol below
+  // ArrayWidth()), as a pointer: null for no stored cell. For walks along a row or column.
+  const Cell* StoredInArray(LONG gridRow, LONG gridCol) const {
+    const int64_t slot = ArrayIndex(gridRow, gridCol);
+    return IsStored(slot) ? Slots() + slot : nullptr;
+  }
+
   LONG RowCapacity() const { return rowCapacity_; }
   LONG Stride() const { return stride_; }
   LONG SlotCount() const { return slotCount_; }

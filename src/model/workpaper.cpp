@@ -1,5 +1,7 @@
 #include "model/workpaper.h"
 
+#include <algorithm>
+
 #include "model/cell.h"
 #include "model/column.h"
 #include "model/format_info.h"
@@ -84,6 +86,22 @@ Workpaper::CellLine Workpaper::CellsOfColumn(LONG col) const {
   const Column* columnObject = ColumnByNumber(col);
   return CellLine(*this, false, columnObject != nullptr, columnObject ? columnObject->GetGridCol() : -1,
                   gridOrder_.rows);
+}
+
+Workpaper::CellLine::CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition, LONG ordered)
+    : workpaper_(&workpaper),
+      ofRow_(ofRow),
+      exists_(exists),
+      gridPosition_(gridPosition),
+      ordered_(ordered),
+      direct_(0) {
+  const CellStore& cells = workpaper.cells_;
+  if (ordered_ == 0 || !exists_) return;
+  if (ofRow_ && cells.Contains(gridPosition_, 0)) {
+    direct_ = std::min(ordered_, cells.ArrayWidth() - 1);
+  } else if (!ofRow_ && gridPosition_ < cells.ArrayWidth() && cells.Contains(0, gridPosition_)) {
+    direct_ = std::min(ordered_, cells.RowCapacity() - 1);
+  }
 }
 
 const Cell* Workpaper::CellLine::LookUp(LONG number) const {

@@ -72,6 +72,10 @@ class Workpaper {
     // The stored cell at that number of the line, or null. Inline where the numbers stand in
     // grid order: SUM asks it of every addend.
     const Cell* At(LONG number) const {
+      if (static_cast<uint32_t>(number) < static_cast<uint32_t>(direct_)) {
+        return ofRow_ ? workpaper_->cells_.StoredInArray(gridPosition_, number + 1)
+                      : workpaper_->cells_.StoredInArray(number + 1, gridPosition_);
+      }
       if (ordered_ == 0) return LookUp(number);
       if (static_cast<uint32_t>(number) >= static_cast<uint32_t>(ordered_)) return nullptr;
       const CellStore::iterator it = ofRow_ ? workpaper_->cells_.find(gridPosition_, number + 1)
@@ -81,8 +85,7 @@ class Workpaper {
 
    private:
     friend class Workpaper;
-    CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition, LONG ordered)
-        : workpaper_(&workpaper), ofRow_(ofRow), exists_(exists), gridPosition_(gridPosition), ordered_(ordered) {}
+    CellLine(const Workpaper& workpaper, bool ofRow, bool exists, LONG gridPosition, LONG ordered);
     // At through the table by number.
     const Cell* LookUp(LONG number) const;
     const Workpaper* workpaper_;
@@ -90,6 +93,7 @@ class Workpaper {
     bool exists_;
     LONG gridPosition_;  // the grid row of a row's line, the grid column of a column's
     LONG ordered_;  // the numbers of the line in grid order (GridOrder), 0 for unknown
+    LONG direct_;  // the first of those, whose cells stand in the store's array
   };
   CellLine CellsOfRow(LONG row) const;
   CellLine CellsOfColumn(LONG col) const;
