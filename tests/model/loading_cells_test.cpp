@@ -293,6 +293,30 @@ TEST_F(CellsLoading, BackColoursReachEachCellInTheOrderOfItsElements) {
        u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='0' C='1'><FI BC='255'/></CL><CL R='0' C='0'/>",
        {{W, 255, U, U}, {U, U, U, U}}},
       {"backwards", u"<CL R='1' C='3' E='0'/><CL R='1' C='2'/><CL R='1' C='1' E='0'/>", {{U, U, U, U}, {U, L, W, L}}},
+      {"rows over the same columns",
+       u"<CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='1' C='1' E='0'/><CL R='1' C='2' E='0'/>",
+       {{U, L, L, U}, {U, L, L, U}}},
+      {"a shorter row below",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='1' C='0' E='0'/>"
+       u"<CL R='1' C='1' E='0'/>",
+       {{L, L, L, U}, {L, L, U, U}}},
+      {"a longer row below",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='1' C='0' E='0'/><CL R='1' C='1' E='0'/>"
+       u"<CL R='1' C='2' E='0'/><CL R='1' C='3' E='0'/>",
+       {{L, L, U, U}, {L, L, L, L}}},
+      {"a row below starting further on",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='1' C='1' E='0'/><CL R='1' C='2' E='0'/>",
+       {{L, L, U, U}, {U, L, L, U}}},
+      {"a row below with a gap",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='1' C='0' E='0'/><CL R='1' C='2' E='0'/>",
+       {{L, L, U, U}, {L, U, L, U}}},
+      {"the row below in another colour",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='1' C='0'/><CL R='1' C='1'/>",
+       {{L, L, U, U}, {W, W, U, U}}},
+      {"a later CL in the row above",
+       u"<CL R='0' C='0' E='0'/><CL R='0' C='1' E='0'/><CL R='1' C='0' E='0'/><CL R='1' C='1' E='0'/>"
+       u"<CL R='0' C='1'/>",
+       {{L, W, U, U}, {L, L, U, U}}},
   };
   ASSERT_EQ(Hr{LoadCells(cols, u"")}, Hr{S_OK});
   const LONG unwritten = BackColour(1, 1);
@@ -312,6 +336,11 @@ TEST_F(CellsLoading, BackColoursReachEachCellInTheOrderOfItsElements) {
   EXPECT_EQ(Hr{LoadCells(cols, u"<CL R='0' C='0'/><CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='7' C='3'/>")},
             Hr{E_FAIL});
   expectShown({{W, L, L, U}, {U, U, U, U}});
+  EXPECT_EQ(Hr{LoadCells(cols,
+                         u"<CL R='0' C='1' E='0'/><CL R='0' C='2' E='0'/><CL R='1' C='1' E='0'/>"
+                         u"<CL R='7' C='3'/>")},
+            Hr{E_FAIL});
+  expectShown({{U, L, L, U}, {U, L, U, U}});
 }
 
 TEST_F(CellsLoading, ALaterCellAtTheSamePlaceStartsAfresh) {
