@@ -1,9 +1,8 @@
 #include "platform/xml/xml_tree.h"
 
-#include <cstring>
-
 #include "platform/com/fast_paths.h"
 #include "platform/crt/beside_thread.h"
+#include "platform/crt/shared_copy.h"
 
 namespace {
 
@@ -81,16 +80,20 @@ XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
 
 XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy) {
   const size_t size = text.utf8.size();
-  std::memcpy(copy.get(), text.utf8.data(), size);
   copy_ = std::move(copy);
+  SharedCopy copying(text.utf8.data(), copy_.get(), size);
   CheckResult check;
   pugi::xml_parse_result parsed;
   RunBeside(
       [&] {
+        copying.Finish();
         check = Check(text);
         std::string().swap(text.utf8);
       },
-      [&] { parsed = ParseInPlace(document_, copy_.get(), size); });
+      [&] {
+        copying.Finish();
+        parsed = ParseInPlace(document_, copy_.get(), size);
+      });
   if (!check.utf8) return Emptied({false});
   const size_t fault = ParseHasTheWord(check.fault, size) ? FaultAfterParse(check.fault, parsed) : check.fault;
   return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});

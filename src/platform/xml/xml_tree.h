@@ -70,7 +70,8 @@ class XmlTree final {
   static ParseBuffer AllocateParseBuffer(size_t size);
 
   XmlParseOutcome CheckThenParse(XmlSourceText text);
-  // The check reads the text and frees it as soon as it ends; pugixml parses the copy.
+  // Both threads copy the text; then the check reads it and frees it as soon as it ends, while
+  // pugixml parses the copy.
   XmlParseOutcome ParseBesideCheck(XmlSourceText& text, ParseBuffer copy);
   // Empties the tree and answers the outcome.
   XmlParseOutcome Emptied(XmlParseOutcome outcome);
