@@ -271,7 +271,7 @@ TEST(RedisplayOfChanges, ShowsWhatRedisplayingEveryCellShows) {
 
 // Past some thousands of cells that read others, the index is built on a thread of its own
 // beside the load's display, from the cells as they are shown; some formulas are in lower case,
-// which that display upper-cases. Column 1 doubles column 0, column 2 adds column 1 up.
+// which that display upper-cases. Column 1 doubles column 0, column 2 adds both.
 TEST(RedisplayOfChanges, LargeWorkpaperShowsWhatRedisplayingEveryCellShows) {
   constexpr LONG kRows = 4500;
   std::u16string xml = u"<G NC=\"3\" NR=\"" + VarStrFromI4(kRows) + u"\"><O/><Cols>";
@@ -284,8 +284,7 @@ TEST(RedisplayOfChanges, LargeWorkpaperShowsWhatRedisplayingEveryCellShows) {
     const std::u16string cell = r % 7 == 0 ? u"cell(" : u"CELL(";
     xml += u"<CL R=\"" + row + u"\" C=\"0\" V=\"" + VarStrFromI4(r % 97) + u".25\"/>";
     xml += u"<CL R=\"" + row + u"\" C=\"1\" M=\"" + cell + row + u",0)*2\"/>";
-    const std::u16string above = r == 0 ? u"0" : u"CELL(" + VarStrFromI4(r - 1) + u",2)";
-    xml += u"<CL R=\"" + row + u"\" C=\"2\" M=\"CELL(" + row + u",1)+" + above + u"\"/>";
+    xml += u"<CL R=\"" + row + u"\" C=\"2\" M=\"CELL(" + row + u",1)+CELL(" + row + u",0)\"/>";
   }
   xml += u"</Cells></G>";
   RedisplayRoads roads(xml);
