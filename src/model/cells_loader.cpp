@@ -178,9 +178,11 @@ struct CellLoading {
   const FormatInfo& editableFormat = BackColourOnly(false);
   const variant_t lockedBack{ToLong(Keys().lockedBackColor)};
   const variant_t editableBack{ToLong(kEditableBackColor)};
-  // Nothing a cell's reading writes into the grid changes its counts; the plain road reads
-  // them at every insertion.
+  // Nothing a cell's reading writes into the grid changes its counts, nor its rows; the plain
+  // road reads the counts and finds the row at every insertion.
   const Workpaper::GridCounts gridCounts;
+  LONG rowNumber = -1;  // of the last cell, which stands at rowPlace
+  Workpaper::RowPlace rowPlace;
 };
 
 namespace {
@@ -274,6 +276,18 @@ bool Workpaper::LoadCellElements(const Element& g) {
   return true;
 }
 
+// InsertCellByGXLoc with the counts read once and the row of the cell before when it is the same:
+// the CL elements of a row mostly come one after the other.
+Cell& Workpaper::InsertLoadedCell(LONG row, LONG col, CellLoading& loading) {
+  if (row != loading.rowNumber || loading.rowNumber < 0) {
+    loading.rowPlace = PlaceOfRow(row);
+    loading.rowNumber = row;
+  }
+  const ColumnPlace columnPlace = PlaceOfColumn(col);
+  return *InsertCellAt(loading.rowPlace.gridRow, columnPlace.gridCol, loading.rowPlace.there, columnPlace.there,
+                       &loading.gridCounts);
+}
+
 template <class Element>
 void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
   const KeyConstants& k = loading.keys;
@@ -282,7 +296,7 @@ void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
   const bool hasChildren = cl.ReadAttributes(loading.names, texts);
   const LONG gxRow = ToLong(texts[kR]);
   const LONG gxCol = ToLong(texts[kC]);
-  Cell& cell = *InsertCellByGXLoc(gxRow, gxCol, kFastPaths ? &loading.gridCounts : nullptr);
+  Cell& cell = kFastPaths ? InsertLoadedCell(gxRow, gxCol, loading) : *InsertCellByGXLoc(gxRow, gxCol);
 
   if (IsKey(texts[kE], k.flagFalse)) {
     cell.SetReadOnly(true);

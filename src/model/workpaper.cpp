@@ -132,19 +132,31 @@ Workpaper::GridCounts Workpaper::ReadGridCounts() const {
 }
 
 CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts) {
+  const RowPlace rowPlace = PlaceOfRow(row);
+  const ColumnPlace columnPlace = PlaceOfColumn(col);
+  return InsertCellAt(rowPlace.gridRow, columnPlace.gridCol, rowPlace.there, columnPlace.there, counts);
+}
+
+[[noreturn]] void Workpaper::FailGXLoc() {
+  throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
+}
+
+// The new cell takes the Row and Column that stand at its grid position. Those are nearly
+// always the ones found by number, which the tables by grid position then name again; the
+// highest column numbers stand beyond that table, and there no column is found.
+Workpaper::RowPlace Workpaper::PlaceOfRow(LONG row) const {
   Row* rowObject = RowByNumber(row);
-  Column* columnObject = ColumnByNumber(col);
-  if (!rowObject || !columnObject) {
-    throw LoadFailure(bstr_t(u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"));
-  }
-  // The new cell takes the Row and Column that stand at its grid position. Those are nearly
-  // always the ones just found by number, which the tables by grid position then name again;
-  // the highest column numbers stand beyond that table, and there no column is found.
+  if (!rowObject) FailGXLoc();
   const LONG gridRow = rowObject->GetGridRow();
+  return RowPlace{gridRow, NumberAt(rowNumbersByGridRow_, gridRow) == row ? rowObject : RowAtGridRow(gridRow)};
+}
+
+Workpaper::ColumnPlace Workpaper::PlaceOfColumn(LONG col) const {
+  Column* columnObject = ColumnByNumber(col);
+  if (!columnObject) FailGXLoc();
   const LONG gridCol = columnObject->GetGridCol();
-  Row* rowThere = NumberAt(rowNumbersByGridRow_, gridRow) == row ? rowObject : RowAtGridRow(gridRow);
-  Column* columnThere = NumberAt(columnNumbersByGridCol_, gridCol) == col ? columnObject : ColumnAtGridCol(gridCol);
-  return InsertCellAt(gridRow, gridCol, rowThere, columnThere, counts);
+  return ColumnPlace{gridCol,
+                     NumberAt(columnNumbersByGridCol_, gridCol) == col ? columnObject : ColumnAtGridCol(gridCol)};
 }
 
 // Without counts given, the grid's are read at the call, once the position is known: the

@@ -56,6 +56,18 @@ class Workpaper {
   };
   GridCounts ReadGridCounts() const;
   CellStore::iterator InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts = nullptr);
+  // Where a model row or column stands in the grid, and the Row or Column standing there: what
+  // InsertCellByGXLoc inserts at, with its LoadFailure for a number outside the model.
+  struct RowPlace {
+    LONG gridRow = -1;
+    Row* there = nullptr;
+  };
+  struct ColumnPlace {
+    LONG gridCol = -1;
+    Column* there = nullptr;
+  };
+  RowPlace PlaceOfRow(LONG row) const;
+  ColumnPlace PlaceOfColumn(LONG col) const;
   // Re-initialises the slot of that row and column in place; the end iterator, with nothing
   // changed, for a null row or column or a position outside the store.
   CellStore::iterator InsertDefaultCell(Row* row, Column* column);
@@ -162,6 +174,7 @@ class Workpaper {
   // Reads G and everything below it, then releases the content document, also on a failure.
   AutoSelectTexts ReadContentDocument();
   // InsertCellByFlexLoc with the Row and Column that stand at the position (either may be null).
+  [[noreturn]] static void FailGXLoc();
   CellStore::iterator InsertCellAt(LONG gridRow, LONG gridCol, Row* row, Column* column,
                                    const GridCounts* counts = nullptr);
   void LoadObjectDefinitions(IXMLDOMElement* g);
@@ -185,6 +198,7 @@ class Workpaper {
   bool LoadCellElements(const Element& g);
   template <class Element>
   void LoadCell(const Element& cl, CellLoading& loading);
+  Cell& InsertLoadedCell(LONG row, LONG col, CellLoading& loading);
 
   // Members in the order the control declares them (start values as the control sets them).
   CellStore cells_;
