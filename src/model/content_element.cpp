@@ -22,6 +22,7 @@ LONG ToLongOfWidened(std::string_view text) {
 }
 
 LONG CellTypeOf(std::string_view text) {
+  if (text.empty()) return kTypeNone;  // as ParseCode answers an empty text: no name is empty
   const auto& names = Keys().cellTypeNames;
   for (size_t code = 0; code < names.size(); ++code)
     if (IsKey(text, names[code])) return static_cast<LONG>(code);

@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/crt/beside_thread.h"
+
 RedisplayIndexBuilder::RedisplayIndexBuilder(RedisplayIndex& index, const Workpaper& workpaper) : index_(index) {
   index_.Start(workpaper);
   batch_.reserve(kBatch);
@@ -28,7 +30,7 @@ void RedisplayIndexBuilder::Add(const Cell& cell, uint32_t slot, const Row* row)
 void RedisplayIndexBuilder::HandOver() {
   if (!thread_.joinable()) {
     try {
-      thread_ = std::thread([this] { Work(); });
+      thread_ = ThreadBeside([this] { Work(); });
     } catch (const std::system_error&) {
       // No thread to be had: the readers are indexed here, now.
       for (const RedisplayIndex::Reader& reader : batch_) index_.Add(reader);

@@ -1,7 +1,9 @@
 // RedisplayIndexBuilder: fills a RedisplayIndex with the readers of the cells as a display
 // shows them. A display of every cell takes as long as indexing them or longer, so past a few
-// thousand readers the index is built on a thread of its own: the display hands the readers
-// over in batches and goes on, and Finish waits for the last of them.
+// thousand readers the index is built on a thread of its own, off the display's CPU
+// (beside_thread.h): the display hands the readers over in batches and goes on, and Finish
+// waits for the last of them. The thread makes no BSTR and touches no COM object, whose free
+// lists and share counts belong to the display's thread.
 //
 // The readers hold views of the cells' formula texts. A display changes a cell's formula only
 // when it shows that very cell (it upper-cases it), and a cell is added after it is shown, so the
@@ -48,5 +50,5 @@ class RedisplayIndexBuilder final {
   std::deque<Batch> waiting_;  // under mutex_
   bool last_ = false;  // under mutex_: no batch comes after those waiting
   std::exception_ptr failure_;  // the thread's, read after it ends
-  std::thread thread_;
+  std::jthread thread_;
 };

@@ -25,14 +25,20 @@ std::optional<cpu_set_t> OtherAllowedCpus() {
 
 bool AnotherCpuAllowed() { return OtherAllowedCpus().has_value(); }
 
-void RunBeside(const std::function<void()>& aside, const std::function<void()>& here) {
+std::jthread ThreadBeside(std::function<void()> work) {
   const std::optional<cpu_set_t> elsewhere = OtherAllowedCpus();
+  return std::jthread([elsewhere, work = std::move(work)] {
+    if (elsewhere) ::sched_setaffinity(0, sizeof *elsewhere, &*elsewhere);  // a mere wish: failing, it runs anyway
+    work();
+  });
+}
+
+void RunBeside(const std::function<void()>& aside, const std::function<void()>& here) {
   std::exception_ptr asideFailure;
   {
     std::jthread second;
     try {
-      second = std::jthread([&] {
-        if (elsewhere) ::sched_setaffinity(0, sizeof *elsewhere, &*elsewhere);  // a mere wish: failing, it runs anyway
+      second = ThreadBeside([&] {
         try {
           aside();
         } catch (...) {

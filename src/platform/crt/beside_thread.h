@@ -6,10 +6,15 @@
 // thread therefore leaves the CPU the caller runs on before it starts its work.
 #pragma once
 #include <functional>
+#include <thread>
 
 // Whether the process may run on more than the CPU the caller runs on: with one CPU a second
 // thread only adds its own cost.
 bool AnotherCpuAllowed();
+
+// A thread for work beside the caller's, which leaves the caller's CPU before the work starts;
+// it is joined at the latest when destroyed. Raises std::system_error when no thread can be had.
+std::jthread ThreadBeside(std::function<void()> work);
 
 // Runs aside on a second thread while here runs on the caller's, and returns once both have
 // ended. When no thread can be had, aside runs first and here after it. An exception of aside
