@@ -34,6 +34,9 @@
 inline const bstr_t& AsBstr(const bstr_t& text) { return text; }
 inline bstr_t AsBstr(std::string_view text) { return TreeTextBstr(text); }
 
+// A key (plain ASCII) as the tree spells it.
+inline std::string TreeName(const bstr_t& key) { return std::string(key.view().begin(), key.view().end()); }
+
 inline bool IsEmpty(const bstr_t& text) { return text.empty(); }
 inline bool IsEmpty(std::string_view text) { return text.empty(); }
 
@@ -165,10 +168,10 @@ class TreeElement final {
       if (const size_t slot = names.SlotOf(name); slot < N) texts[slot] = value;
     });
   }
-  std::string_view Attribute(const bstr_t& name) const { return view_.Attribute(Narrow(name)); }
+  std::string_view Attribute(const bstr_t& name) const { return view_.Attribute(TreeName(name)); }
 
   bool HasChildNodes() const { return view_.HasChildNodes(); }
-  TreeElement Child(const bstr_t& name) const { return TreeElement(view_.FirstChildElement(Narrow(name))); }
+  TreeElement Child(const bstr_t& name) const { return TreeElement(view_.FirstChildElement(TreeName(name))); }
   // One pass over the child elements, the first of each name kept in its slot.
   template <size_t N>
   void Children(const AttributeNames<N>& names, std::array<TreeElement, N>& found) const {
@@ -178,21 +181,15 @@ class TreeElement final {
   }
   template <class Visit>
   void ForEachChild(const bstr_t& name, Visit visit) const {
-    view_.ForEachChildElement(Narrow(name), [&](XmlElementView child) { visit(TreeElement(child)); });
+    view_.ForEachChildElement(TreeName(name), [&](XmlElementView child) { visit(TreeElement(child)); });
   }
   template <class Visit>
   void ForEachDescendant(const bstr_t& name, Visit visit) const {
-    view_.ForEachDescendantElement(Narrow(name), [&](XmlElementView element) { visit(TreeElement(element)); });
+    view_.ForEachDescendantElement(TreeName(name), [&](XmlElementView element) { visit(TreeElement(element)); });
   }
   bstr_t ElementText() const { return TreeTextBstr(view_.FirstText()); }
   ComPtr<IXMLDOMElement> Object() const { return view_.Object(); }
 
  private:
-  // The key, plain ASCII, as the tree spells it.
-  static std::string Narrow(const bstr_t& key) {
-    const std::u16string_view k = key.view();
-    return std::string(k.begin(), k.end());
-  }
-
   XmlElementView view_;
 };

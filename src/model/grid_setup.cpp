@@ -44,8 +44,8 @@ class ElementsBelow final {
     const KeyConstants& k = Keys();
     const XmlElementView view = kFastPaths ? XmlElementView::Of(g) : XmlElementView();
     if (!view) return {ElementsBelow(g, k.elemC), ElementsBelow(g, k.elemR)};
-    const std::string c = Narrow(k.elemC);
-    const std::string r = Narrow(k.elemR);
+    const std::string c = TreeName(k.elemC);
+    const std::string r = TreeName(k.elemR);
     const std::array<std::string_view, 2> names{c, r};
     ElementsBelow columns;
     ElementsBelow rows;
@@ -68,8 +68,6 @@ class ElementsBelow final {
   ElementsBelow(IXMLDOMElement* g, const bstr_t& name) {
     ThrowIfFailed(g->getElementsByTagName(name.raw(), list_.put()));
   }
-
-  static std::string Narrow(const bstr_t& key) { return std::string(key.view().begin(), key.view().end()); }
 
   std::vector<TreeElement> inTree_;
   ComPtr<IXMLDOMNodeList> list_;
