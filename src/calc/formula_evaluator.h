@@ -271,13 +271,8 @@ FormulaValue FormulaEvaluator<Cell>::EvaluateSum(std::u16string_view argument) {
       if (result.IsEmpty()) continue;
       total.sum += result.Reading();
       total.anyValue = true;
-    } else if (addend->HasNumber()) {
-      total.sum += reader.Reading(addend->GetNumber());
-      total.anyValue = true;
     } else {
-      // A calculated value of 0 that is set counts; one that is not set is missing.
-      total.sum += reader.Reading(addend->GetCalcValue());
-      total.anyValue = total.anyValue || addend->HasCalcValue();
+      total.AddPlain(*addend, reader);
     }
   }
   const bool lasting = scope_.EndWatch(outerLowerCase);

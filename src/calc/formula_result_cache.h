@@ -4,6 +4,7 @@
 // A redisplay of only the cells whose display can have changed keeps the cache of the last one,
 // after forgetting what it keeps of those cells (Forget, ForgetRunningSums).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "calc/evaluation_scope.h"
 #include "calc/formula_cell.h"
 #include "calc/formula_value.h"
+#include "calc/narrow_number_text.h"
 
 template <class Cell>
 class FormulaResultCache final {
@@ -56,6 +58,17 @@ class FormulaResultCache final {
     bool error = false;  // the addend before end gave "ERROR"
     bool lasting = true;  // as an entry's, over the addends
     uint32_t display = 0;
+    // Adds an addend whose text is no formula: its number, else its calculated value, which
+    // counts as a value only when it is set.
+    void AddPlain(const Cell& addend, const NumberTextReader& reader) {
+      if (addend.HasNumber()) {
+        sum += reader.Reading(addend.GetNumber());
+        anyValue = true;
+      } else {
+        sum += reader.Reading(addend.GetCalcValue());
+        anyValue = anyValue || addend.HasCalcValue();
+      }
+    }
   };
   // The record of SUMs down a model column from a start.
   RunningSum& RunningSumOf(LONG column, LONG start) {
@@ -68,6 +81,13 @@ class FormulaResultCache final {
   void Keep(RunningSum& running, RunningSum kept) {
     kept.display = display_;
     running = kept;
+  }
+  // The record down a model column from a start, kept as holding no addend yet.
+  RunningSum& StartRunningSum(LONG column, LONG start) {
+    RunningSum& running = RunningSumOf(column, start);
+    // Lasting, so that any display but 0, which marks a record as not kept, keeps it.
+    running = RunningSum{.end = start, .display = std::max<uint32_t>(display_, 1)};
+    return running;
   }
 
   // Forgets the result kept for the cell of the slot.

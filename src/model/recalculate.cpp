@@ -22,6 +22,7 @@
 // redisplay of one row upper-cases it.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "calc/formula_result_cache.h"
@@ -34,6 +35,7 @@
 #include "model/redisplay_index_builder.h"
 #include "model/redisplay_memory.h"
 #include "model/row.h"
+#include "model/running_column_totals.h"
 #include "model/workpaper.h"
 #include "platform/base/ascii.h"
 #include "platform/com/fast_paths.h"
@@ -163,8 +165,14 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
   FormulaResultCache<Cell> cache(*this);
   FormulaResultCache<Cell>& results = memory ? memory->results : cache;
   NumberTextCache texts(static_cast<size_t>(cells_.SlotCount()));
+  std::optional<RunningColumnTotals> totals;
+  if (kFastPaths && gridOrder_.rows > 0 && gridOrder_.columns > 0)
+    totals.emplace(results, gridOrder_.rows, gridOrder_.columns);
   if (!memory) {
-    for (Cell& cell : cells_) cell.Display(grid, kFastPaths ? &results : nullptr, kFastPaths ? &texts : nullptr);
+    for (Cell& cell : cells_) {
+      if (totals) totals->Meet(cell);
+      cell.Display(grid, kFastPaths ? &results : nullptr, kFastPaths ? &texts : nullptr);
+    }
     return;
   }
   // A formula upper-cased here was read in lower case by the cells before it: the next
@@ -179,6 +187,7 @@ void Workpaper::FullRedisplay(IGridControl& grid) {
       gridRowMet = cell.GetGridRow();
       rowMet = RowAtGridRow(gridRowMet);
     }
+    if (totals) totals->Meet(cell);
     const bool lowerCase = HasLowerCase(cell);
     cell.Display(grid, rowMet, &results, &texts);
     const int64_t slot = cells_.Index(cell.GetGridRow(), cell.GetGridCol());

@@ -316,6 +316,65 @@ TEST_F(LongSheet, RunningSumsShowWhatTheUncachedDisplayShows) {
   EXPECT_NE(Cached(20), u"ERROR");
 }
 
+// Totals at the foot of columns whose rows stand in grid order, over what a column may hold
+// above them: values that are no short decimals (the order of the additions shows), gaps,
+// calculated values set and unset, and formulas of every kind in the middle (a SUM of the rows
+// above it, "ERROR", a lower-case formula, a SUM down the column that another column's formula
+// makes first, from higher up than the display has reached).
+TEST(CachedRedisplay, ColumnTotalsShowWhatTheUncachedDisplayShows) {
+  struct Entry {
+    const char16_t* formula = nullptr;
+    double number = 0;
+    enum { kNone, kNumber, kCalc, kUnsetCalc } kind = kNone;
+  };
+  const auto number = [](double v) { return Entry{nullptr, v, Entry::kNumber}; };
+  const auto calc = [](double v) { return Entry{nullptr, v, Entry::kCalc}; };
+  const auto formula = [](const char16_t* text) { return Entry{text, 0, Entry::kNone}; };
+  const Entry gap;
+  const Entry unsetCalc{nullptr, 0, Entry::kUnsetCalc};
+  const std::vector<std::vector<Entry>> columns = {
+      {number(0.1), number(0.2), number(0.3), number(1e-7), number(123456.789), number(-0.1), number(1.0 / 3),
+       number(2.675)},
+      {gap, number(1.5), calc(0), unsetCalc, gap, calc(-2.25), number(1e20), number(-1e20)},
+      {unsetCalc, unsetCalc, gap, unsetCalc, gap, gap, unsetCalc, gap},
+      {number(0.7), number(0.1), formula(u"CELL(0,0)*2"), number(0.2), gap, number(0.3), number(0.4), number(0.5)},
+      {number(1), number(2), number(3), formula(u"1/0"), number(4), number(5), number(6), number(7)},
+      {number(0.3), number(0.6), formula(u"cell(0,0)"), number(0.9), number(1.1), number(1.3), number(1.7), gap},
+      {number(0.01), number(0.02), formula(u"SUM(R0:2)"), number(0.03), number(0.04), gap, number(0.05), number(5)},
+      {number(0.11), number(0.22), number(0.33), number(0.44), number(0.55), number(0.66), number(0.77),
+       formula(u"SUM(R0:7)")},
+      {formula(u"CELL(7,7)"), number(3), number(4), gap, number(5), number(6), number(7), number(8)},
+  };
+  constexpr LONG kAbove = 8;
+  const LONG width = static_cast<LONG>(columns.size());
+  DisplayPaper cached(kAbove + 2, width);
+  DisplayPaper uncached(kAbove + 2, width);
+  for (DisplayPaper* paper : {&cached, &uncached}) {
+    paper->AddPlainColumns(width);
+    paper->AddPlainRows(kAbove + 2);
+    for (LONG c = 0; c < width; ++c) {
+      for (LONG r = 0; r < kAbove; ++r) {
+        const Entry& entry = columns[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (entry.kind == Entry::kNone && !entry.formula) continue;
+        Cell& cell = paper->InsertAt(r, c);
+        if (entry.formula) cell.SetFormula(bstr_t(entry.formula));
+        if (entry.kind == Entry::kNumber) cell.SetNumber(entry.number, false);
+        if (entry.kind == Entry::kCalc) cell.SetCalcValue(entry.number, false);
+        if (entry.kind == Entry::kUnsetCalc) cell.SetTypeCode(kTypeCalc);
+      }
+      paper->InsertAt(kAbove, c).SetFormula(bstr_t(u"SUM(R0:8)"));
+      paper->InsertAt(kAbove + 1, c).SetFormula(bstr_t(u"SUM(R0:9)"));
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    cached.Recalculate(-1);
+    DisplayUncached(uncached, -1);
+    ASSERT_EQ(GridTexts(cached), GridTexts(uncached)) << "round " << round;
+  }
+  EXPECT_EQ(cached.Shown(*cached.FindCellByGXLoc(kAbove, 4)), u"ERROR");
+  EXPECT_EQ(cached.Shown(*cached.FindCellByGXLoc(kAbove, 2)), u"");
+}
+
 // Equal values of equal decimals show one shared text; a Calc value shares it with a Numeric
 // one; other decimals and the other zero are texts of their own.
 TEST(SharedNumberTexts, EqualKeysShareOneTextInTheGrid) {
