@@ -1,8 +1,7 @@
 // Pages are warmed ahead of the writer and only there: from where it has come up to the lead,
 // never behind it, never beyond the lead, and not at all where it writes sparsely. Before the
 // writer's first word the warmer stands at the block's start, so the first lead may be warm.
-#include "platform/crt/page_warmer.h"
-
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,9 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/crt/beside_thread.h"
+#include "platform/crt/page_warmer.h"
 
 namespace {
 
@@ -21,8 +19,8 @@ constexpr size_t kMiB = size_t{1} << 20;
 class FreshBlock {
  public:
   explicit FreshBlock(size_t size)
-      : size_(size), base_(static_cast<char*>(::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {}
+      : size_(size),
+        base_(static_cast<char*>(::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {}
   ~FreshBlock() { ::munmap(base_, size_); }
   char* at(size_t offset) const { return base_ + offset; }
   // How many pages of [from, to) are in memory.

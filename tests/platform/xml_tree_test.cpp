@@ -70,3 +70,21 @@ TEST(XmlTreeParse, ALargeTextFailsWhereASmallOneDoes) {
 }
 
 }  // namespace
+
+// A large tree's memory comes mostly from the parse's own reservation; nodes added after the
+// parse, more than fill the last of its pages, come from elsewhere, and the tree holds them all
+// until it is parsed afresh.
+TEST(XmlTreeParse, ALargeTreeTakesNodesAfterItsParse) {
+  XmlTree tree;
+  ASSERT_EQ(tree.Parse({"<G>" + Filler() + "</G>", false}).fault, kNoXmlTextFault);
+  pugi::xml_node g = tree.Root().first_child();
+  const size_t parsed = static_cast<size_t>(std::distance(g.begin(), g.end()));
+  constexpr size_t kAdded = 5000;
+  for (size_t i = 0; i < kAdded; ++i) g.append_child("A").append_attribute("N").set_value(std::to_string(i).c_str());
+  EXPECT_EQ(static_cast<size_t>(std::distance(g.begin(), g.end())), parsed + kAdded);
+  EXPECT_STREQ(g.last_child().attribute("N").value(), "4999");
+  EXPECT_STREQ(g.first_child().attribute("V").value(), "1234.5");
+
+  ASSERT_EQ(tree.Parse({"<H/>", false}).fault, kNoXmlTextFault);
+  EXPECT_STREQ(tree.Root().first_child().name(), "H");
+}

@@ -81,19 +81,24 @@ XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
 XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy) {
   const size_t size = text.utf8.size();
   copy_ = std::move(copy);
+  arena_ = std::make_unique<XmlTreeArena>(size);
   SharedCopy copying(text.utf8.data(), copy_.get(), size);
   CheckResult check;
   pugi::xml_parse_result parsed;
-  RunBeside(
-      [&] {
-        copying.Finish();
-        check = Check(text);
-        std::string().swap(text.utf8);
-      },
-      [&] {
-        copying.Finish();
-        parsed = ParseInPlace(document_, copy_.get(), size);
-      });
+  {
+    // The parse runs here, on the caller's thread; the warming starts while the copy is made.
+    const XmlTreeArena::Scope scope(*arena_);
+    RunBeside(
+        [&] {
+          copying.Finish();
+          check = Check(text);
+          std::string().swap(text.utf8);
+        },
+        [&] {
+          copying.Finish();
+          parsed = ParseInPlace(document_, copy_.get(), size);
+        });
+  }
   if (!check.utf8) return Emptied({false});
   const size_t fault = ParseHasTheWord(check.fault, size) ? FaultAfterParse(check.fault, parsed) : check.fault;
   return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});
@@ -101,6 +106,7 @@ XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy)
 
 XmlParseOutcome XmlTree::Emptied(XmlParseOutcome outcome) {
   document_.reset();
+  arena_.reset();
   std::string().swap(text_);  // an empty tree keeps no text
   copy_.reset();
   return outcome;

@@ -16,6 +16,7 @@
 
 #include "platform/xml/xml_encoding.h"
 #include "platform/xml/xml_text_check.h"
+#include "platform/xml/xml_tree_arena.h"
 
 // A text of at least this size is checked beside its parse (see XmlTree::Parse). Below it the
 // second thread and the copy cost more than the check they take off the parse: the check takes
@@ -76,6 +77,8 @@ class XmlTree final {
   // Empties the tree and answers the outcome.
   XmlParseOutcome Emptied(XmlParseOutcome outcome);
 
+  // The memory of a tree parsed beside its check; it outlives the document.
+  std::unique_ptr<XmlTreeArena> arena_;
   // The parsed text: pugixml parses it in place, and the names and values of the parsed nodes
   // point into it, so it lives as long as the document. A text checked first is parsed where it
   // came; one checked beside the parse is parsed in a copy.
