@@ -119,6 +119,10 @@ class CellStore final {
     return IsStored(slot) ? Slots() + slot : nullptr;
   }
 
+  // The array's memory, which a load fills mostly in slot order.
+  const void* ArrayData() const { return Slots(); }
+  size_t ArrayBytes() const { return sizeof(Cell) * static_cast<size_t>(int64_t{rowCapacity_} * arrayWidth_); }
+
   LONG RowCapacity() const { return rowCapacity_; }
   LONG Stride() const { return stride_; }
   LONG SlotCount() const { return slotCount_; }

@@ -25,12 +25,15 @@
 #include "platform/com/com_error.h"
 #include "platform/com/fast_paths.h"
 #include "platform/com/variant.h"
+#include "platform/crt/page_warmer.h"
 #include "platform/xml/xml_calls.h"
 #include "platform/xml/xml_utf.h"
 
 namespace {
 
 const bstr_t kNullValue(u"NULL");
+// How far ahead of the cells being built the store's pages are faulted in: a few thousand cells.
+constexpr size_t kCellWarmLead = size_t{512} << 10;
 // The back colour that an editable cell shows whatever its column's or row's format says;
 // one text that every such format shares.
 const bstr_t kEditableBackColor(u"16777215");
@@ -164,11 +167,15 @@ const AttributeNames<kCellAttributeCount>& CellAttributeNames() {
 
 // What every CL of a load reads alike, found once for all of them.
 struct CellLoading {
-  explicit CellLoading(Workpaper& workpaper)
-      : grid(workpaper.Grid()),
+  CellLoading(Workpaper& workpaper, const CellStore& cells)
+      : warmer(cells.ArrayData(), cells.ArrayBytes(), kCellWarmLead),
+        grid(workpaper.Grid()),
         backColours(grid),
         gridCounts(kFastPaths ? workpaper.ReadGridCounts() : Workpaper::GridCounts{}) {}
 
+  // The store's slots are fresh memory, filled in document order, which is mostly slot order.
+  PageWarmer warmer;
+  size_t cellBytes = 0;  // of the cells built so far
   const KeyConstants& keys = Keys();
   const AttributeNames<kCellAttributeCount>& names = CellAttributeNames();
   IGridControl& grid;
@@ -265,7 +272,7 @@ bool Workpaper::LoadCellElements(const Element& g) {
   if (!g) return false;
   const Element cells = g.Child(Keys().elemCells);
   if (!cells) return false;
-  CellLoading loading(*this);
+  CellLoading loading(*this, cells_);
   try {
     cells.ForEachChild(loading.keys.elemCL, [&](const Element& cl) { LoadCell(cl, loading); });
   } catch (...) {
@@ -284,8 +291,11 @@ Cell& Workpaper::InsertLoadedCell(LONG row, LONG col, CellLoading& loading) {
     loading.rowNumber = row;
   }
   const ColumnPlace columnPlace = PlaceOfColumn(col);
-  return *InsertCellAt(loading.rowPlace.gridRow, columnPlace.gridCol, loading.rowPlace.there, columnPlace.there,
-                       &loading.gridCounts);
+  Cell& cell = *InsertCellAt(loading.rowPlace.gridRow, columnPlace.gridCol, loading.rowPlace.there, columnPlace.there,
+                             &loading.gridCounts);
+  loading.cellBytes += sizeof(Cell);
+  loading.warmer.Reached(&cell + 1, loading.cellBytes);
+  return cell;
 }
 
 template <class Element>

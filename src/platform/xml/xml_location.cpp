@@ -8,10 +8,14 @@
 
 #include "platform/base/ascii.h"
 #include "platform/base/hex_digit.h"
+#include "platform/crt/page_warmer.h"
 #include "platform/crt/path.h"
 #include "platform/xml/xml_utf.h"
 
 namespace {
+
+// How far ahead of the reading the room's pages are faulted in.
+constexpr size_t kReadWarmLead = size_t{1} << 20;
 
 bool IsSchemeChar(char c, bool first) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
@@ -55,6 +59,25 @@ std::optional<std::string> FileUrlPath(std::string_view url) {
   return PercentDecoded(rest);
 }
 
+// Appends the rest of the file to content, which has room for the size the file tells; false
+// when reading fails or the file holds more than that size.
+bool ReadInto(int fd, std::string& content, size_t size) {
+  // The room is fresh memory: its pages are faulted in beside the reading, just ahead of it.
+  PageWarmer warmer(content.data(), content.capacity(), kReadWarmLead);
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (content.size() + static_cast<size_t>(got) > size) return false;
+    content.append(buffer, static_cast<size_t>(got));
+    warmer.Reached(content.data() + content.size(), content.size());
+  }
+}
+
 // Opened without blocking, so that a FIFO cannot stall the load; anything but a regular file
 // is refused. A regular file is read no further than the size it tells: one that holds more
 // (a system file that tells size 0, such as /proc/self/pagemap, or one that grows while it is
@@ -70,20 +93,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, bool& tooLar
       // Room for the size the file tells, so that its text is not moved as it grows.
       content.emplace();
       content->reserve(static_cast<size_t>(status.st_size));
-    }
-    char buffer[65536];
-    while (content) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno != EINTR) content.reset();
-        continue;
-      }
-      if (content->size() + static_cast<size_t>(got) > static_cast<uint64_t>(status.st_size)) {
-        content.reset();
-        continue;
-      }
-      content->append(buffer, static_cast<size_t>(got));
+      if (!ReadInto(fd, *content, static_cast<size_t>(status.st_size))) content.reset();
     }
   }
   ::close(fd);
