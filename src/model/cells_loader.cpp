@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "calc/round_to_decimals.h"
+#include "model/attributes_ahead.h"
 #include "model/back_colour_run.h"
 #include "model/cell.h"
 #include "model/cell_store.h"
@@ -274,13 +276,30 @@ bool Workpaper::LoadCellElements(const Element& g) {
   if (!cells) return false;
   CellLoading loading(*this, cells_);
   try {
-    cells.ForEachChild(loading.keys.elemCL, [&](const Element& cl) { LoadCell(cl, loading); });
+    ReadCellElements(cells, loading);
   } catch (...) {
     loading.backColours.Flush();
     throw;
   }
   loading.backColours.Flush();
   return true;
+}
+
+// The CL children in document order. A large Cells element of the tree has its CLs walked and
+// their attributes read on a thread beside this one (attributes_ahead.h), which stops before a
+// failing cell's exception leaves; what a cell does with its attributes happens here alone.
+template <class Element>
+void Workpaper::ReadCellElements(const Element& cells, CellLoading& loading) {
+  if constexpr (std::is_same_v<Element, TreeElement>) {
+    if (kFastPaths) {
+      if (const auto ahead =
+              AttributesAhead<kCellAttributeCount>::Start(cells.View(), TreeName(loading.keys.elemCL), loading.names)) {
+        while (const auto* read = ahead->Next()) LoadCell(read->element, read->texts, read->hasChildNodes, loading);
+        return;
+      }
+    }
+  }
+  cells.ForEachChild(loading.keys.elemCL, [&](const Element& cl) { LoadCell(cl, loading); });
 }
 
 // InsertCellByGXLoc with the counts read once and the row of the cell before when it is the same:
@@ -300,10 +319,15 @@ Cell& Workpaper::InsertLoadedCell(LONG row, LONG col, CellLoading& loading) {
 
 template <class Element>
 void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
-  const KeyConstants& k = loading.keys;
   std::array<typename Element::Text, kCellAttributeCount> texts;
+  const bool hasChildNodes = cl.ReadAttributes(loading.names, texts);
+  LoadCell(cl, texts, hasChildNodes, loading);
+}
+
+template <class Element, class Texts>
+void Workpaper::LoadCell(const Element& cl, const Texts& texts, bool hasChildren, CellLoading& loading) {
+  const KeyConstants& k = loading.keys;
   // Most cells have no children at all; for them the child lookups are left out.
-  const bool hasChildren = cl.ReadAttributes(loading.names, texts);
   const LONG gxRow = ToLong(texts[kR]);
   const LONG gxCol = ToLong(texts[kC]);
   Cell& cell = kFastPaths ? InsertLoadedCell(gxRow, gxCol, loading) : *InsertCellByGXLoc(gxRow, gxCol);

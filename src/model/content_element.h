@@ -189,6 +189,7 @@ class TreeElement final {
   }
   bstr_t ElementText() const { return TreeTextBstr(view_.FirstText()); }
   ComPtr<IXMLDOMElement> Object() const { return view_.Object(); }
+  XmlElementView View() const { return view_; }
 
  private:
   XmlElementView view_;

@@ -197,7 +197,12 @@ class Workpaper {
   template <class Element>
   bool LoadCellElements(const Element& g);
   template <class Element>
+  void ReadCellElements(const Element& cells, CellLoading& loading);
+  template <class Element>
   void LoadCell(const Element& cl, CellLoading& loading);
+  // A CL with its attributes read already (ReadAttributes' texts and its answer).
+  template <class Element, class Texts>
+  void LoadCell(const Element& cl, const Texts& texts, bool hasChildNodes, CellLoading& loading);
   Cell& InsertLoadedCell(LONG row, LONG col, CellLoading& loading);
 
   // Members in the order the control declares them (start values as the control sets them).

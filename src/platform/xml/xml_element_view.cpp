@@ -94,6 +94,22 @@ void XmlElementView::VisitChildElements(void (*visit)(void*, const char*, XmlEle
   });
 }
 
+size_t XmlElementView::ChildElements(std::string_view name, XmlElementView after, std::span<XmlElementView> out) const {
+  pugi::xml_node child =
+      after ? pugi::xml_node(after.node_).next_sibling() : source_->tree->FirstChild(pugi::xml_node(node_));
+  size_t count = 0;
+  for (; child && count < out.size(); child = child.next_sibling())
+    if (IsElementNamed(child, name)) out[count++] = XmlElementView(source_, child.internal_object());
+  return count;
+}
+
+bool XmlElementView::HasMoreChildNodesThan(size_t count) const {
+  pugi::xml_node child = source_->tree->FirstChild(pugi::xml_node(node_));
+  for (size_t seen = 0; child; child = child.next_sibling())
+    if (++seen > count) return true;
+  return false;
+}
+
 XmlElementView XmlElementView::FirstChildElement(std::string_view name) const {
   for (pugi::xml_node child = source_->tree->FirstChild(pugi::xml_node(node_)); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && child.name() == name)

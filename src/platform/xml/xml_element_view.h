@@ -81,6 +81,13 @@ class XmlElementView final {
     VisitChildElements([](void* v, const char* name, XmlElementView child) { (*static_cast<Visit*>(v))(name, child); },
                        &visit);
   }
+  // The child elements of that name that follow after (from the first when after is empty), in
+  // order, as many as out holds: a walk taken up a piece at a time, one library call a piece.
+  // Answers how many it put in out; fewer than out holds means the last of them is there.
+  size_t ChildElements(std::string_view name, XmlElementView after, std::span<XmlElementView> out) const;
+  // Whether the element has more than count child nodes of any kind, told without walking past
+  // the one after the count.
+  bool HasMoreChildNodesThan(size_t count) const;
   // The first child element of that name ("./" + name), else an empty view.
   XmlElementView FirstChildElement(std::string_view name) const;
   // The data of the first text or CDATA child ("./text()"), empty when there is none.
