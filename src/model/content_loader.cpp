@@ -21,6 +21,7 @@
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/elapsed_clock.h"
 #include "platform/crt/number_reading.h"
+#include "platform/crt/unmap_beside.h"
 #include "platform/win/output_sinks.h"
 #include "platform/xml/xml_calls.h"
 #include "platform/xml/xml_document.h"
@@ -166,6 +167,8 @@ ComPtr<IXMLDOMDocument> LoadXMLFromURL(BSTR text) {
 // first, or the grid would commit it into the new one at the load's first move.
 HRESULT Workpaper::LoadContent(BSTR* sXML) {
   try {
+    // The content document's memory, the largest a load holds, goes back beside the redisplay.
+    const UnmapBeside unmapBeside;
     IGridControl& grid = Grid();
     grid.GridCancelEdit();
     grid.PutGridRedraw(0);

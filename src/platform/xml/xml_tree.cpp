@@ -60,13 +60,11 @@ XmlParseOutcome XmlTree::Parse(XmlSourceText text) {
   Emptied({});
   orphans_ = {};
   if (kFastPaths && text.utf8.size() >= kMinXmlBytesCheckedBeside && AnotherCpuAllowed()) {
-    if (ParseBuffer copy = AllocateParseBuffer(text.utf8.size())) return ParseBesideCheck(text, std::move(copy));
+    auto arena = std::make_unique<XmlTreeArena>(text.utf8.size());
+    if (auto* copy = static_cast<char*>(arena->Take(text.utf8.size())))
+      return ParseBesideCheck(text, std::move(arena), copy);
   }
   return CheckThenParse(std::move(text));
-}
-
-XmlTree::ParseBuffer XmlTree::AllocateParseBuffer(size_t size) {
-  return ParseBuffer(static_cast<char*>(std::malloc(size)));
 }
 
 XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
@@ -78,11 +76,10 @@ XmlParseOutcome XmlTree::CheckThenParse(XmlSourceText text) {
   return fault == kNoXmlTextFault ? XmlParseOutcome{} : Emptied({true, fault});
 }
 
-XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy) {
+XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, std::unique_ptr<XmlTreeArena> arena, char* copy) {
   const size_t size = text.utf8.size();
-  copy_ = std::move(copy);
-  arena_ = std::make_unique<XmlTreeArena>(size);
-  SharedCopy copying(text.utf8.data(), copy_.get(), size);
+  arena_ = std::move(arena);
+  SharedCopy copying(text.utf8.data(), copy, size);
   CheckResult check;
   pugi::xml_parse_result parsed;
   {
@@ -96,7 +93,7 @@ XmlParseOutcome XmlTree::ParseBesideCheck(XmlSourceText& text, ParseBuffer copy)
         },
         [&] {
           copying.Finish();
-          parsed = ParseInPlace(document_, copy_.get(), size);
+          parsed = ParseInPlace(document_, copy, size);
         });
   }
   if (!check.utf8) return Emptied({false});
@@ -108,6 +105,5 @@ XmlParseOutcome XmlTree::Emptied(XmlParseOutcome outcome) {
   document_.reset();
   arena_.reset();
   std::string().swap(text_);  // an empty tree keeps no text
-  copy_.reset();
   return outcome;
 }

@@ -8,7 +8,6 @@
 // child of the document node; every walk goes through FirstChild and NextSibling, which never
 // show the holder, and a waiting node has no next sibling.
 #pragma once
-#include <cstdlib>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -62,28 +61,19 @@ class XmlTree final {
   XmlParseOutcome Parse(XmlSourceText text);
 
  private:
-  struct FreeBytes {
-    void operator()(char* bytes) const { std::free(bytes); }
-  };
-  using ParseBuffer = std::unique_ptr<char[], FreeBytes>;
-
-  // Room for a copy of a text of that size, or null when there is none.
-  static ParseBuffer AllocateParseBuffer(size_t size);
-
   XmlParseOutcome CheckThenParse(XmlSourceText text);
-  // Both threads copy the text; then the check reads it and frees it as soon as it ends, while
-  // pugixml parses the copy.
-  XmlParseOutcome ParseBesideCheck(XmlSourceText& text, ParseBuffer copy);
+  // Both threads copy the text into room at the front of the arena; then the check reads the
+  // text and frees it as soon as it ends, while pugixml parses the copy.
+  XmlParseOutcome ParseBesideCheck(XmlSourceText& text, std::unique_ptr<XmlTreeArena> arena, char* copy);
   // Empties the tree and answers the outcome.
   XmlParseOutcome Emptied(XmlParseOutcome outcome);
 
-  // The memory of a tree parsed beside its check; it outlives the document.
-  std::unique_ptr<XmlTreeArena> arena_;
   // The parsed text: pugixml parses it in place, and the names and values of the parsed nodes
   // point into it, so it lives as long as the document. A text checked first is parsed where it
-  // came; one checked beside the parse is parsed in a copy.
+  // came, in text_; one checked beside the parse is parsed in a copy at the front of arena_,
+  // which holds the tree's memory too.
+  std::unique_ptr<XmlTreeArena> arena_;
   std::string text_;
-  ParseBuffer copy_;
   pugi::xml_document document_;
   pugi::xml_node orphans_;
 };

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/crt/page_warmer.h"
+#include "platform/crt/unmap_beside.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,9 +16,10 @@
 
 namespace {
 
-// A tree takes at most about 16 bytes for a byte of text (an element of four bytes, "<a/>", is a
-// node of 64), and mostly about five; a tree that outgrows the reservation goes on in malloc.
-constexpr size_t kReservedPerTextByte = 16;
+// The copy of the text the tree is parsed from, then the tree: at most about 16 bytes for a byte
+// of text (an element of four bytes, "<a/>", is a node of 64), and mostly about five. A tree
+// that outgrows the reservation goes on in malloc.
+constexpr size_t kReservedPerTextByte = 1 + 16;
 constexpr size_t kReservedSlack = size_t{1} << 20;
 // How far ahead of the parse its pages are faulted in: some tens of pugixml's pages.
 constexpr size_t kWarmLead = size_t{1} << 20;
@@ -86,7 +88,7 @@ XmlTreeArena::XmlTreeArena(size_t textBytes) {
 XmlTreeArena::~XmlTreeArena() {
   if (!base_) return;
   UnregisterWithLeakCheck(base_, reserved_);
-  ::munmap(base_, reserved_);
+  UnmapLater(base_, reserved_);
 }
 
 void* XmlTreeArena::Take(size_t size) {
@@ -114,6 +116,7 @@ void XmlTreeArena::Trim() {
 XmlTreeArena::Scope::Scope(XmlTreeArena& arena) : arena_(arena) {
   if (arena_.base_) {
     warmer_ = std::make_unique<PageWarmer>(arena_.base_, arena_.reserved_, kWarmLead);
+    warmer_->Reached(arena_.base_ + arena_.taken_, arena_.taken_);  // what was taken before is written already
     arena_.warmer_ = warmer_.get();
   }
   tArena = &arena_;

@@ -8,7 +8,8 @@
 // malloc and goes back to free.
 //
 // A block of an arena is never given back on its own: the arena unmaps all its memory at once
-// when it is destroyed, so it must outlive every document that took memory from it. A document
+// when it is destroyed (through UnmapLater, beside the caller when it may), so it must outlive
+// every document that took memory from it. A document
 // may go on taking memory after the parse (a node added later): that comes from malloc, or from
 // the room left in a page pugixml already has.
 #pragma once
@@ -41,8 +42,9 @@ class XmlTreeArena final {
     std::unique_ptr<PageWarmer> warmer_;
   };
 
-  // A block of at least size bytes, aligned as malloc aligns, or null when the arena is full.
-  // Called by the allocation function only, on the thread of the scope.
+  // A block of at least size bytes, aligned as malloc aligns, or null when the arena is full:
+  // for the allocation function, on the thread of the scope, and before the scope for the copy
+  // of the text to be parsed.
   void* Take(size_t size);
 
  private:
