@@ -25,8 +25,8 @@
 
 #include "calc/formula_cell.h"
 #include "calc/formula_evaluator.h"
+#include "calc/formula_text_scan.h"
 #include "calc/formula_value.h"
-#include "platform/base/ascii.h"
 
 template <class Cell>
 class FormulaResultCache;
@@ -142,17 +142,6 @@ class EvaluationScope final {
 // The formula as a C string reads it: up to its first NUL.
 inline std::u16string_view FormulaUpToNul(std::u16string_view formula) {
   return formula.substr(0, formula.find(u'\0'));
-}
-
-// FormulaUpToNul of the formula, and whether that holds an ASCII lower-case letter, in one pass.
-inline std::u16string_view FormulaUpToNul(std::u16string_view formula, bool& lowerCase) {
-  lowerCase = false;
-  for (size_t i = 0; i < formula.size(); ++i) {
-    const char16_t c = formula[i];
-    if (c == u'\0') return formula.substr(0, i);
-    lowerCase = lowerCase || IsAsciiLower(c);
-  }
-  return formula;
 }
 
 template <class Cell>

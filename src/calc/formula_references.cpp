@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/formula_evaluator.h"
+#include "calc/formula_text_scan.h"
 #include "platform/base/ascii.h"
 
 namespace {
@@ -69,7 +70,7 @@ void FormulaReferences::Find(std::u16string_view formula, LONG origin, LONG row,
   // Most formulas are in upper case already: only the others are copied.
   std::u16string upper;
   std::u16string_view text = formula;
-  if (std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>)) {
+  if (HoldsAsciiLower(formula)) {
     upper.assign(formula);
     for (char16_t& c : upper) c = AsciiUpper(c);
     text = upper;

@@ -7,6 +7,7 @@
 
 #include "calc/evaluation_scope.h"
 #include "calc/formula_result_cache.h"
+#include "calc/formula_text_scan.h"
 #include "calc/narrow_number_text.h"
 #include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
@@ -230,7 +231,7 @@ void Cell::ShowFormula(IGridControl& grid, FormulaResultCache<Cell>* cache) cons
 
 int Cell::FormulaEquals(std::string_view text) {
   const std::u16string_view formula = formula_.view();
-  if (std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>)) {
+  if (HoldsAsciiLower(formula)) {
     // A new text: the cell's BSTR may be shared with its column, row or other cells.
     std::u16string upper(formula);
     for (char16_t& c : upper) c = AsciiUpper(c);

@@ -26,6 +26,7 @@
 #include <unordered_set>
 
 #include "calc/formula_result_cache.h"
+#include "calc/formula_text_scan.h"
 #include "hosted/grid/grid_control.h"
 #include "hosted/grid/grid_interface.h"
 #include "model/cell.h"
@@ -37,7 +38,6 @@
 #include "model/row.h"
 #include "model/running_column_totals.h"
 #include "model/workpaper.h"
-#include "platform/base/ascii.h"
 #include "platform/com/fast_paths.h"
 #include "platform/com/number_text.h"
 
@@ -47,10 +47,7 @@ constexpr LONG kAllRows = -1;
 
 variant_t GridLong(LONG value) { return variant_t(static_cast<int>(value)); }
 
-bool HasLowerCase(const Cell& cell) {
-  const std::u16string_view formula = cell.GetFormula().view();
-  return std::any_of(formula.begin(), formula.end(), IsAsciiLower<char16_t>);
-}
+bool HasLowerCase(const Cell& cell) { return HoldsAsciiLower(cell.GetFormula().view()); }
 
 // What the redisplay of the data area shows of a stored cell's alignment: the cells write
 // theirs only when it is not RightCenter, so the data area starts so.
