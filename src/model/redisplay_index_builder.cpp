@@ -20,7 +20,7 @@ RedisplayIndexBuilder::~RedisplayIndexBuilder() {
   Stop();
 }
 
-void RedisplayIndexBuilder::Add(const Cell& cell, uint32_t slot, const Row* row) {
+void RedisplayIndexBuilder::AddReader(const Cell& cell, uint32_t slot, const Row* row) {
   if (const std::optional<RedisplayIndex::Reader> reader = RedisplayIndex::ReaderOf(cell, slot, row)) {
     batch_.push_back(*reader);
     if (batch_.size() == kBatch) HandOver();

@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "model/cell.h"
 #include "model/redisplay_index.h"
+#include "model/row.h"
 
 class RedisplayIndexBuilder final {
  public:
@@ -28,8 +30,13 @@ class RedisplayIndexBuilder final {
   RedisplayIndexBuilder& operator=(const RedisplayIndexBuilder&) = delete;
   ~RedisplayIndexBuilder();
 
-  // The cell stored at the slot, just shown, standing in that row (null for none).
-  void Add(const Cell& cell, uint32_t slot, const Row* row);
+  // The cell stored at the slot, just shown, standing in that row (null for none). Inline for
+  // what nearly every number is, a cell that reads nothing: no formula, and no outline parent
+  // row whose total it shows (RedisplayIndex::ReaderOf).
+  void Add(const Cell& cell, uint32_t slot, const Row* row) {
+    if (cell.GetFormula().empty() && !(row && row->HasOutlineParent())) return;
+    AddReader(cell, slot, row);
+  }
   // Indexes what is left and makes the index ready; rethrows what the indexing threw.
   void Finish();
 
@@ -38,6 +45,7 @@ class RedisplayIndexBuilder final {
   static constexpr size_t kBatch = 4096;
   using Batch = std::vector<RedisplayIndex::Reader>;
 
+  void AddReader(const Cell& cell, uint32_t slot, const Row* row);
   void HandOver();
   void Work();
   // Ends the thread once it has indexed what waits.
