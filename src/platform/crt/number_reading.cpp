@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,11 @@ class NumberScanner final {
     const size_t start = pos_;
     while (pos_ < text_.size() && IsDigit(text_[pos_])) digits += static_cast<char>(text_[pos_++]);
     return pos_ - start;
+  }
+  // Passes over the digits, each given to take(digit value).
+  template <class Take>
+  void ForEachDigit(Take take) {
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) take(static_cast<int>(text_[pos_++] - '0'));
   }
   size_t Position() const { return pos_; }
   void Rewind(size_t pos) { pos_ = pos; }
@@ -97,13 +103,10 @@ int ReadInt(std::basic_string_view<Char> text) {
   scan.SkipSpace();
   bool negative = false;
   scan.TakeSign(negative);
-  std::string digits;
-  scan.TakeDigits(digits);
+  // Past INT_MAX + 1 the value is held there: it can only be clamped.
+  constexpr long long kHeld = static_cast<long long>(INT_MAX) + 1;
   long long value = 0;
-  for (char digit : digits) {
-    value = value * 10 + (digit - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
+  scan.ForEachDigit([&](int digit) { value = std::min(value * 10 + digit, kHeld); });
   if (negative) value = -value;
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
