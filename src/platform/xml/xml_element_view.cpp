@@ -1,5 +1,8 @@
 #include "platform/xml/xml_element_view.h"
 
+#include <array>
+#include <cstdint>
+
 #include "platform/com/com_error.h"
 #include "platform/xml/xml_node.h"
 
@@ -7,15 +10,20 @@ namespace {
 
 bool IsTextNode(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
-// The name holds no NUL, so comparing up to the tree name's terminator decides; a different
-// first byte, the common case of a walk, decides before the node's kind is asked.
-bool IsElementNamed(pugi::xml_node node, std::string_view name) {
-  const char* nodeName = node.name();
+// Whether the tree's NUL-terminated name is the name, which holds no NUL: comparing up to the
+// tree name's terminator decides, and a different first byte, the common case of a walk,
+// decides at once.
+bool IsName(const char* nodeName, std::string_view name) {
   for (const char c : name) {
     if (*nodeName != c) return false;
     ++nodeName;
   }
-  return *nodeName == '\0' && node.type() == pugi::node_element;
+  return *nodeName == '\0';
+}
+
+// The node's kind is asked only when the name matches.
+bool IsElementNamed(pugi::xml_node node, std::string_view name) {
+  return IsName(node.name(), name) && node.type() == pugi::node_element;
 }
 
 // The holder of nodes not yet appended is a child of the document node alone, never of an
@@ -33,6 +41,51 @@ bool FillAttributes(XmlAttributeBatch& batch, pugi::xml_attribute attribute) {
   batch.next = attribute.internal_object();
   return count > 0;
 }
+
+// The walk for elements of several names over a whole document. The node's name is asked once,
+// and its first byte picks the one name it can be: the walk meets mostly nodes that are none of
+// them (texts have the empty name), so those cost a name and a table look-up.
+template <class Take>
+class NamedDescendants final : public pugi::xml_tree_walker {
+ public:
+  NamedDescendants(std::span<const std::string_view> names, Take take) : names_(names), take_(take) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i].empty()) continue;
+      uint8_t& entry = byFirstByte_[static_cast<unsigned char>(names[i][0])];
+      entry = entry == kNone && i + 1 < kSeveral ? static_cast<uint8_t>(i + 1) : kSeveral;
+    }
+  }
+  bool for_each(pugi::xml_node& node) override {
+    const char* nodeName = node.name();
+    const uint8_t entry = byFirstByte_[static_cast<unsigned char>(*nodeName)];
+    if (entry == kNone) return true;
+    if (entry == kSeveral) {
+      TakeAnyOf(node, nodeName);
+    } else if (IsName(nodeName + 1, names_[entry - 1].substr(1))) {
+      TakeIfElement(node, entry - 1);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t kNone = 0;
+  static constexpr uint8_t kSeveral = 0xFF;  // the names that start so are each tried
+  [[gnu::noinline]] void TakeAnyOf(pugi::xml_node node, const char* nodeName) {
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (IsName(nodeName, names_[i])) {
+        TakeIfElement(node, i);
+        return;
+      }
+    }
+  }
+  [[gnu::noinline]] void TakeIfElement(pugi::xml_node node, size_t i) {
+    if (node.type() == pugi::node_element) take_(i, node);
+  }
+
+  std::span<const std::string_view> names_;
+  Take take_;
+  std::array<uint8_t, 256> byFirstByte_{};  // 1 + the index of the one name that starts so
+};
 
 }  // namespace
 
@@ -67,15 +120,12 @@ void XmlElementView::VisitElements(std::string_view name, bool descendants, void
 
 void XmlElementView::VisitDescendantElements(std::span<const std::string_view> names,
                                              void (*visit)(void*, size_t, XmlElementView), void* context) const {
-  ForEachDescendant(*source_->tree, pugi::xml_node(node_), [&](pugi::xml_node node) {
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (IsElementNamed(node, names[i])) {
-        visit(context, i, XmlElementView(source_, node.internal_object()));
-        break;
-      }
-    }
-    return true;
+  NamedDescendants walker(names, [&](size_t i, pugi::xml_node node) {
+    visit(context, i, XmlElementView(source_, node.internal_object()));
   });
+  // The holder of nodes not yet appended is never below an element, so pugixml's own walk shows
+  // what the DOM shows.
+  pugi::xml_node(node_).traverse(walker);
 }
 
 std::string_view XmlElementView::Attribute(std::string_view name) const {
