@@ -190,6 +190,12 @@ class TreeElement final {
   bstr_t ElementText() const { return TreeTextBstr(view_.FirstText()); }
   ComPtr<IXMLDOMElement> Object() const { return view_.Object(); }
   XmlElementView View() const { return view_; }
+  // visit(node) for every node below, at any depth, in document order (XmlNodeBelow): the tree
+  // road's one walk for a reader that wants several things below an element.
+  template <class Visit>
+  void ForEachNodeBelow(Visit visit) const {
+    view_.ForEachNodeBelow(visit);
+  }
 
  private:
   XmlElementView view_;

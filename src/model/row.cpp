@@ -1,6 +1,8 @@
 #include "model/row.h"
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "model/content_element.h"
 #include "model/content_xml.h"
@@ -22,26 +24,75 @@ constexpr LONG kColumnCodeCount = 25;
 enum RowAttribute { kN, kD, kDV, kL, kE, kAE, kV, kS, kSP, kCS, kDE, kM, kEM, kO, kRowAttributeCount };
 
 const AttributeNames<kRowAttributeCount>& RowAttributeNames() {
-  const KeyConstants& k = Keys();
-  static const AttributeNames<kRowAttributeCount> names(
-      std::array<bstr_t, kRowAttributeCount>{k.attrN, k.attrD, k.attrDV, k.attrL, k.attrE, k.attrAE, k.attrV, k.attrS,
-                                             k.attrSP, k.attrCS, k.attrDE, k.attrM, k.attrEM, k.attrO});
+  static const AttributeNames<kRowAttributeCount> names = [] {
+    const KeyConstants& k = Keys();
+    return AttributeNames<kRowAttributeCount>(
+        std::array<bstr_t, kRowAttributeCount>{k.attrN, k.attrD, k.attrDV, k.attrL, k.attrE, k.attrAE, k.attrV, k.attrS,
+                                               k.attrSP, k.attrCS, k.attrDE, k.attrM, k.attrEM, k.attrO});
+  }();
   return names;
 }
 
-// The child elements of an R element that it reads, in the order of their slots.
-enum RowChild { kCD, kLabel, kFI, kRowChildCount };
+// The child elements of an R element that it reads, in the order of their slots; the tree's
+// walk below the row looks for HL elements too.
+enum RowChild { kCD, kLabel, kFI, kRowChildCount, kHL = kRowChildCount };
 
 const AttributeNames<kRowChildCount>& RowChildNames() {
-  const KeyConstants& k = Keys();
-  static const AttributeNames<kRowChildCount> names(std::array<bstr_t, kRowChildCount>{k.elemCD, k.elemL, k.elemFI});
+  static const AttributeNames<kRowChildCount> names = [] {
+    const KeyConstants& k = Keys();
+    return AttributeNames<kRowChildCount>(std::array<bstr_t, kRowChildCount>{k.elemCD, k.elemL, k.elemFI});
+  }();
   return names;
+}
+
+const AttributeNames<kRowChildCount + 1>& NamesBelowRow() {
+  static const AttributeNames<kRowChildCount + 1> names = [] {
+    const KeyConstants& k = Keys();
+    return AttributeNames<kRowChildCount + 1>(
+        std::array<bstr_t, kRowChildCount + 1>{k.elemCD, k.elemL, k.elemFI, k.elemHL});
+  }();
+  return names;
+}
+
+// What a row reads below it, as the tree's one walk finds it: the first child element of each
+// name, the first text and the first FI child of that label, and every HL at any depth in
+// document order.
+struct TreeRowParts {
+  std::array<TreeElement, kRowChildCount> children;
+  std::string_view labelText;  // a null data pointer: none
+  TreeElement labelFormat;
+  std::vector<TreeElement> links;
+};
+
+TreeRowParts FindRowParts(const TreeElement& element) {
+  TreeRowParts parts;
+  bool inLabel = false;  // the walk is below the label (a node of depth 1 decides)
+  element.ForEachNodeBelow([&](const XmlNodeBelow& node) {
+    if (node.depth == 1) inLabel = false;
+    if (!node.name) {
+      if (inLabel && node.depth == 2 && node.text.data() && !parts.labelText.data()) parts.labelText = node.text;
+      return;
+    }
+    const size_t slot = NamesBelowRow().SlotOf(node.name);
+    if (slot == kHL) {
+      parts.links.emplace_back(node.element);
+    } else if (node.depth == 1 && slot < kRowChildCount && !parts.children[slot]) {
+      parts.children[slot] = TreeElement(node.element);
+      inLabel = slot == kLabel;
+    } else if (inLabel && node.depth == 2 && slot == kFI && !parts.labelFormat) {
+      parts.labelFormat = TreeElement(node.element);
+    }
+  });
+  return parts;
 }
 
 // A flag attribute that is given: ParseFlag of its text.
-template <class Text>
-BYTE Flag(const Text& text, bool defaultValue) {
-  return ParseFlag(AsBstr(text), defaultValue) ? 1 : 0;
+BYTE Flag(const bstr_t& text, bool defaultValue) { return ParseFlag(text, defaultValue) ? 1 : 0; }
+BYTE Flag(std::string_view text, bool defaultValue) {
+  if (!kFastPaths) return Flag(AsBstr(text), defaultValue);
+  if (IsKey(text, Keys().flagTrue)) return 1;
+  if (IsKey(text, Keys().flagFalse)) return 0;
+  return defaultValue ? 1 : 0;
 }
 
 // The whole number of a text as the C library's atoi reads it. The reading looks at ASCII
@@ -96,16 +147,7 @@ void Row::Load(const Element& element) {
   if (!IsEmpty(texts[kDE])) decimals_ = WholeNumber(texts[kDE]);
   formula_ = AsBstr(texts[kM]);
 
-  if (hasChildren) {
-    std::array<Element, kRowChildCount> children;
-    element.Children(RowChildNames(), children);
-    if (const Element& cd = children[kCD]) {
-      if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))
-        MutableExtras().painter = std::move(painter);
-    }
-    if (children[kLabel]) ReadLabel(children[kLabel]);
-    if (const Element& fi = children[kFI]) MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
-  }
+  if (hasChildren) ReadChildren(element);
   if (!GetFormat() && locked_) {
     MutableExtras().format =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
@@ -116,11 +158,41 @@ void Row::Load(const Element& element) {
   } else if (type_ == kTypeDate) {
     editMask_ = k.dateEditMask;
   }
-  if (hasChildren) ReadHyperlinks(element);
-  if (bstr_t objectName = AsBstr(texts[kO]); !objectName.empty()) {
-    MutableExtras().objectName = std::move(objectName);
+  if (!IsEmpty(texts[kO])) {
+    MutableExtras().objectName = AsBstr(texts[kO]);
     ReadObject(element);
   }
+}
+
+// The painter, the label, the format and the links, in that order: the first that fails is the
+// load's failure.
+template <class Element>
+void Row::ReadChildren(const Element& element) {
+  std::array<Element, kRowChildCount> children;
+  element.Children(RowChildNames(), children);
+  if (const Element& cd = children[kCD]) {
+    if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))
+      MutableExtras().painter = std::move(painter);
+  }
+  if (children[kLabel]) ReadLabel(children[kLabel]);
+  if (const Element& fi = children[kFI]) MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
+  ReadHyperlinks(element);
+}
+
+// The same from one walk of the tree below the row.
+void Row::ReadChildren(const TreeElement& element) {
+  const TreeRowParts parts = FindRowParts(element);
+  if (const TreeElement& cd = parts.children[kCD]) {
+    if (std::unique_ptr<Painter> painter = CreatePainter(cd.Object().get()))
+      MutableExtras().painter = std::move(painter);
+  }
+  if (parts.children[kLabel]) {
+    label_ = TreeTextBstr(parts.labelText);
+    if (parts.labelFormat) MutableExtras().labelFormat = std::make_unique<FormatInfo>(parts.labelFormat.Object().get());
+  }
+  if (const TreeElement& fi = parts.children[kFI])
+    MutableExtras().format = std::make_unique<FormatInfo>(fi.Object().get());
+  for (const TreeElement& link : parts.links) MutableExtras().hyperlinks.push_back(ReadHyperlink(link.Object().get()));
 }
 
 template <class Element>

@@ -13,6 +13,7 @@
 #include "platform/com/bstr.h"
 #include "platform/xml/xml_dom.h"
 
+class TreeElement;
 class Workpaper;
 
 class Row {
@@ -63,7 +64,10 @@ class Row {
   template <class Element>
   void Load(const Element& element);
   template <class Element>
+  void ReadChildren(const Element& element);
+  void ReadChildren(const TreeElement& element);
   // The L element: the label and its format.
+  template <class Element>
   void ReadLabel(const Element& label);
   template <class Element>
   void ReadHyperlinks(const Element& element);

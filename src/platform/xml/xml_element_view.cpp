@@ -87,6 +87,38 @@ class NamedDescendants final : public pugi::xml_tree_walker {
   std::array<uint8_t, 256> byFirstByte_{};  // 1 + the index of the one name that starts so
 };
 
+// The walk of ForEachNodeBelow: each node is asked its kind, then its name or its data.
+// viewOf(node) makes the view of an element.
+template <class ViewOf>
+class NodesBelow final : public pugi::xml_tree_walker {
+ public:
+  NodesBelow(ViewOf viewOf, void (*visit)(void*, const XmlNodeBelow&), void* context)
+      : viewOf_(viewOf), visit_(visit), context_(context) {}
+  bool for_each(pugi::xml_node& node) override {
+    XmlNodeBelow below;
+    below.depth = static_cast<size_t>(depth()) + 1;
+    switch (node.type()) {
+      case pugi::node_element:
+        below.name = node.name();
+        below.element = viewOf_(node);
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        below.text = node.value();
+        break;
+      default:
+        break;
+    }
+    visit_(context_, below);
+    return true;
+  }
+
+ private:
+  ViewOf viewOf_;
+  void (*visit_)(void*, const XmlNodeBelow&);
+  void* context_;
+};
+
 }  // namespace
 
 XmlElementView XmlElementView::Of(IXMLDOMElement* element) {
@@ -158,6 +190,13 @@ bool XmlElementView::HasMoreChildNodesThan(size_t count) const {
   for (size_t seen = 0; child; child = child.next_sibling())
     if (++seen > count) return true;
   return false;
+}
+
+// pugixml's own walk: below an element no orphan holder stands.
+void XmlElementView::VisitNodesBelow(void (*visit)(void*, const XmlNodeBelow&), void* context) const {
+  NodesBelow walker([this](pugi::xml_node node) { return XmlElementView(source_, node.internal_object()); }, visit,
+                    context);
+  pugi::xml_node(node_).traverse(walker);
 }
 
 XmlElementView XmlElementView::FirstChildElement(std::string_view name) const {

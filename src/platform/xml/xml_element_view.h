@@ -16,6 +16,7 @@
 #include "platform/xml/xml_dom.h"
 
 struct XmlNodeCore;
+struct XmlNodeBelow;
 namespace pugi {
 struct xml_node_struct;
 struct xml_attribute_struct;
@@ -88,6 +89,13 @@ class XmlElementView final {
   // Whether the element has more than count child nodes of any kind, told without walking past
   // the one after the count.
   bool HasMoreChildNodesThan(size_t count) const;
+  // visit(node) for every node below this one, at any depth, in document order, each with its
+  // depth and what a reader looks at (XmlNodeBelow): one walk for a reader that wants several
+  // things of a small subtree.
+  template <class Visit>
+  void ForEachNodeBelow(Visit visit) const {
+    VisitNodesBelow([](void* v, const XmlNodeBelow& node) { (*static_cast<Visit*>(v))(node); }, &visit);
+  }
   // The first child element of that name ("./" + name), else an empty view.
   XmlElementView FirstChildElement(std::string_view name) const;
   // The data of the first text or CDATA child ("./text()"), empty when there is none.
@@ -107,9 +115,19 @@ class XmlElementView final {
   void VisitDescendantElements(std::span<const std::string_view> names, void (*visit)(void*, size_t, XmlElementView),
                                void* context) const;
   void VisitChildElements(void (*visit)(void*, const char*, XmlElementView), void* context) const;
+  void VisitNodesBelow(void (*visit)(void*, const XmlNodeBelow&), void* context) const;
 
   // The core of the object the first view came from: its document and tree. The element is
   // held as the parser's own handle, whose calls all stay in the library that links it.
   const XmlNodeCore* source_ = nullptr;
   pugi::xml_node_struct* node_ = nullptr;
+};
+
+// A node below an element as ForEachNodeBelow meets it: an element with its name, a text or
+// CDATA section with its data, or a node of another kind (a comment) with neither.
+struct XmlNodeBelow {
+  size_t depth = 0;  // 1 for a child of the element walked
+  const char* name = nullptr;  // an element's NUL-terminated name; null for any other node
+  std::string_view text;  // a text's or CDATA section's data; a null data pointer for any other node
+  XmlElementView element;  // the element; empty for any other node
 };
