@@ -384,6 +384,32 @@ TEST_F(GridCellsTest, SettingsOverManyRowsReadAsIfWrittenCellByCell) {
   EXPECT_EQ(back(2, 1), 0xFFFFFF);
 }
 
+// Rows that get their cells one after another take what the range settings over each of them
+// give at that time: a setting put again over the same rows replaces the one before it for the
+// rows still without cells, and rows outside a range do not take it.
+TEST_F(GridCellsTest, RowsGettingTheirCellsLaterTakeTheSettingsOverThemThen) {
+  Shape(8, 3);
+  auto back = [&](LONG row, LONG col) {
+    return Grid().GetGridCellProperty(GridSettingBackColor, I4(row), I4(col)).lVal;
+  };
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(0), I4(5), I4(2), I4(1));
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(4), I4(1), I4(7), I4(2), I4(4));
+  Grid().PutGridCellText(2, 0, bstr_t(u"a"));
+  Grid().PutGridCellText(3, 0, bstr_t(u"b"));
+  Grid().PutGridCellText(4, 0, bstr_t(u"c"));
+  Grid().PutGridCellText(6, 0, bstr_t(u"d"));
+  Grid().PutGridCellProperty(GridSettingBackColor, I4(1), I4(0), I4(5), I4(2), I4(2));  // replaces the first
+  Grid().PutGridCellText(1, 0, bstr_t(u"e"));
+  Grid().PutGridCellText(5, 0, bstr_t(u"f"));
+  Grid().PutGridCellText(7, 0, bstr_t(u"g"));
+  Grid().PutGridCellText(0, 0, bstr_t(u"h"));
+  const LONG white = 0xFFFFFF;
+  const LONG expected[8][3] = {{white, white, white}, {2, 2, 2},    {2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2},
+                               {white, 4, 4},         {white, 4, 4}};
+  for (LONG row = 0; row < 8; ++row)
+    for (LONG col = 0; col < 3; ++col) EXPECT_EQ(back(row, col), expected[row][col]) << row << ", " << col;
+}
+
 // A grid of the most cells the grid takes, set as a load sets fonts over all of it: without a
 // record per cell this costs next to nothing.
 TEST_F(GridCellsTest, AGridWideSettingOnTheLargestGridReadsBackEverywhere) {

@@ -207,8 +207,38 @@ const GridCell* GridCellStore::FindCell(LONG row, LONG col) const {
   return static_cast<size_t>(col) < cells.size() ? &cells[static_cast<size_t>(col)] : nullptr;
 }
 
-// The new cells take the range settings over them in the order they were put.
 void GridCellStore::GiveAllColumns(LONG row, std::vector<GridCell>& cells) {
+  if (kFastPaths && cells.empty()) {
+    GiveFreshCells(row, cells);
+    return;
+  }
+  ApplyRangeSettings(row, cells);
+}
+
+void GridCellStore::GiveFreshCells(LONG row, std::vector<GridCell>& cells) {
+  if (!FreshCellsFit(row)) {
+    fresh_.holds.clear();
+    for (const GridRangeSetting& kept : rangeSettings_)
+      fresh_.holds.push_back(row >= kept.range.row1 && row <= kept.range.row2 ? 1 : 0);
+    fresh_.cells.clear();
+    ApplyRangeSettings(row, fresh_.cells);
+    fresh_.known = true;
+  }
+  cells = fresh_.cells;
+}
+
+bool GridCellStore::FreshCellsFit(LONG row) const {
+  if (!fresh_.known || fresh_.holds.size() != rangeSettings_.size() || fresh_.cells.size() != columns_.size())
+    return false;
+  for (size_t i = 0; i < rangeSettings_.size(); ++i) {
+    const CellRange& range = rangeSettings_[i].range;
+    if ((row >= range.row1 && row <= range.row2 ? 1 : 0) != fresh_.holds[i]) return false;
+  }
+  return true;
+}
+
+// The new cells take the range settings over them in the order they were put.
+void GridCellStore::ApplyRangeSettings(LONG row, std::vector<GridCell>& cells) {
   const LONG firstNew = static_cast<LONG>(cells.size());
   cells.resize(columns_.size());
   for (GridRangeSetting& kept : rangeSettings_) {
@@ -350,6 +380,7 @@ void GridCellStore::KeepRangeSetting(const CellRange& range, const GridSettingLa
   std::erase_if(rangeSettings_,
                 [&](const GridRangeSetting& kept) { return kept.layout == &layout && range.Contains(kept.range); });
   rangeSettings_.push_back({range, &layout, value, GridStyleChange()});
+  fresh_.known = false;
 }
 
 // A count made smaller drops the cells beyond it; the range settings lose them too, so that
@@ -362,12 +393,14 @@ void GridCellStore::ClipRangeSettings() {
     kept.range.col2 = std::min(kept.range.col2, lastCol);
   }
   std::erase_if(rangeSettings_, [](const GridRangeSetting& kept) { return kept.range.Empty(); });
+  fresh_.known = false;
 }
 
 void GridCellStore::ClearCells() {
   for (GridRow& row : rows_) row.cells.clear();
   rangeSettings_.clear();
   styles_.Clear();
+  fresh_.known = false;
 }
 
 void GridCellStore::SetOutlineLevel(LONG row, SHORT level) {

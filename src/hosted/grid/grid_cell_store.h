@@ -214,6 +214,12 @@ class GridCellStore final {
     return cells.data();
   }
   void GiveAllColumns(LONG row, std::vector<GridCell>& cells);
+  // The range settings over the row, oldest first, in the new cells of a row.
+  void ApplyRangeSettings(LONG row, std::vector<GridCell>& cells);
+  // A row without cells takes a copy of the fresh cells kept for rows that the same range
+  // settings hold, made on first need.
+  void GiveFreshCells(LONG row, std::vector<GridCell>& cells);
+  bool FreshCellsFit(LONG row) const;
   void WriteTexts(const CellRange& range, const bstr_t& text);
   void WriteSetting(const CellRange& range, const GridSettingLayout& layout, const GridCellStyle& value);
   void KeepRangeSetting(const CellRange& range, const GridSettingLayout& layout, const GridCellStyle& value);
@@ -230,5 +236,14 @@ class GridCellStore final {
   const bstr_t emptyText_ = bstr_t(u"");
   mutable std::vector<LONG> outlineParents_;  // empty when to be found again
   std::vector<GridRangeSetting> rangeSettings_;  // oldest first
+  // The cells a row without any gets: they depend on the row only through which range settings
+  // hold it. Kept for the next such row, and forgotten whenever the range settings, the columns
+  // or the styles change.
+  struct FreshCells {
+    bool known = false;
+    std::vector<uint8_t> holds;  // by range setting, whether it holds the rows these are for
+    std::vector<GridCell> cells;
+  };
+  FreshCells fresh_;
   GridStyleTable styles_;
 };
