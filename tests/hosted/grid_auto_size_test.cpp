@@ -49,6 +49,24 @@ TEST_F(GridAutoSizeTest, ColumnsAddedLaterSizeFromTheCellsWrittenSince) {
   for (LONG row = 0; row < 4; ++row) EXPECT_EQ(Grid().GetGridRowHeight(row), kLineHeight + 6) << row;
 }
 
+// A large grid is measured in two halves of its rows at once: the longest line counts wherever
+// it stands, at either end of either half.
+TEST_F(GridTest, ALargeGridSizesEachColumnFromAllItsRows) {
+  constexpr LONG kRows = 40000;
+  Shape(kRows, 4);
+  Grid().PutGridCellText(0, 0, bstr_t(u"first row"));
+  Grid().PutGridCellText(kRows / 2 - 1, 1, bstr_t(u"end of the upper half"));
+  Grid().PutGridCellText(kRows / 2, 2, bstr_t(u"start of the lower"));
+  Grid().PutGridCellText(kRows - 1, 3, bstr_t(u"last"));
+  for (LONG row = 1; row < kRows - 1; ++row) Grid().PutGridCellText(row, 3, bstr_t(u"ab"));
+  Grid().PutGridAutoSizeMode(0);
+  Grid().GridAutoSize(0, I4(3), vtMissing, I4(0));
+  EXPECT_EQ(Grid().GetGridColumnWidth(0), 9 * kCharWidth);
+  EXPECT_EQ(Grid().GetGridColumnWidth(1), 21 * kCharWidth);
+  EXPECT_EQ(Grid().GetGridColumnWidth(2), 18 * kCharWidth);
+  EXPECT_EQ(Grid().GetGridColumnWidth(3), 4 * kCharWidth);
+}
+
 TEST_F(GridAutoSizeTest, AReversedRangeSizesNothing) {
   Grid().PutGridAutoSizeMode(0);
   Grid().GridAutoSize(2, I4(1));

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <vector>
+
+#include "platform/com/fast_paths.h"
+#include "platform/crt/beside_thread.h"
 
 namespace {
 
@@ -38,15 +42,39 @@ void ForWrittenTexts(const GridRow& row, LONG col1, LONG col2, Measure measure) 
 
 }  // namespace
 
-// Row by row, the order the cells are stored in: one pass finds every column's longest line.
-void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
-  assert(col1 <= col2 && store.IsColumn(col1) && store.IsColumn(col2));
+namespace {
+
+// From this many cells on, the texts are measured in two halves of the rows at once: measuring
+// only reads them, and a thread costs what some thousands of cells take.
+constexpr int64_t kMinCellsMeasuredBeside = int64_t{1} << 16;
+
+// Row by row, the order the cells are stored in: one pass over rows first..end-1 finds every
+// column's longest line there.
+std::vector<LONG> LongestLines(const GridCellStore& store, LONG col1, LONG col2, LONG first, LONG end) {
   std::vector<LONG> longest(static_cast<size_t>(col2 - col1) + 1, 0);
-  for (LONG row = 0; row < store.RowCount(); ++row) {
+  for (LONG row = first; row < end; ++row) {
     ForWrittenTexts(store.Row(row), col1, col2, [&](LONG col, std::u16string_view text) {
       LONG& columnLongest = longest[static_cast<size_t>(col - col1)];
       columnLongest = std::max(columnLongest, LongestLine(text));
     });
+  }
+  return longest;
+}
+
+}  // namespace
+
+void AutoSizeColumnWidths(GridCellStore& store, LONG col1, LONG col2, LONG extra) {
+  assert(col1 <= col2 && store.IsColumn(col1) && store.IsColumn(col2));
+  const GridCellStore& texts = store;
+  const LONG rows = store.RowCount();
+  std::vector<LONG> longest;
+  if (kFastPaths && int64_t{rows} * (int64_t{col2} - col1 + 1) >= kMinCellsMeasuredBeside) {
+    std::vector<LONG> lower;
+    RunBeside([&] { lower = LongestLines(texts, col1, col2, rows / 2, rows); },
+              [&] { longest = LongestLines(texts, col1, col2, 0, rows / 2); });
+    for (size_t i = 0; i < longest.size(); ++i) longest[i] = std::max(longest[i], lower[i]);
+  } else {
+    longest = LongestLines(texts, col1, col2, 0, rows);
   }
   for (LONG col = col1; col <= col2; ++col)
     store.Column(col).width = Sized(longest[static_cast<size_t>(col - col1)], kCharWidth, extra);
