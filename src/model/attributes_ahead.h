@@ -1,5 +1,6 @@
 // AttributesAhead: the child elements of one name of a large tree element, with their
-// attributes read (TreeElement::ReadAttributes), handed out in document order while a thread
+// attributes read (TreeElement::ReadAttributes) and the first Wholes of them read as plain
+// whole numbers where they are (ReadPlainWholeNumber), handed out in document order while a thread
 // beside the reader (beside_thread.h) walks the children and reads the attributes of those
 // that follow. The thread fills a fixed ring of chunks a little ahead of the reader and waits
 // when the ring is full, so what it holds stays small however many children there are.
@@ -8,7 +9,8 @@
 // the tree's own but the orphan holder's handle, which only a document's createElement and
 // createTextNode write. Nothing may change the tree while the reads stand: names and values
 // are views into it. The reader may stop at any child; the thread is stopped and joined when
-// the AttributesAhead is destroyed, so that nothing runs on after the load that made it.
+// the AttributesAhead is destroyed, so that nothing runs on after the load that made it. The
+// whole numbers are read under the number locale of the moment, which a load does not change.
 #pragma once
 #include <array>
 #include <atomic>
@@ -20,16 +22,21 @@
 #include <thread>
 
 #include "model/content_element.h"
+#include "platform/com/number_text.h"
 #include "platform/crt/beside_thread.h"
 #include "platform/xml/xml_element_view.h"
 
-template <size_t N>
+template <size_t N, size_t Wholes>
 class AttributesAhead final {
  public:
+  static_assert(Wholes <= N);
   // One child with its attributes as TreeElement::ReadAttributes leaves them.
   struct Read {
     TreeElement element;
     std::array<std::string_view, N> texts;
+    // texts[i] as plain digits stand for, or -1 (never such a number) for a text the reader
+    // has to read itself.
+    std::array<LONG, Wholes> wholes;
     bool hasChildNodes;
   };
 
@@ -98,6 +105,8 @@ class AttributesAhead final {
         read.element = TreeElement(views[i]);
         read.texts = {};
         read.hasChildNodes = read.element.ReadAttributes(names_, read.texts);
+        for (size_t w = 0; w < Wholes; ++w)
+          if (!ReadPlainWholeNumber(read.texts[w], &read.wholes[w])) read.wholes[w] = -1;
       }
       chunk.last = chunk.count < kChunkReads;
       if (chunk.count > 0) after = views[chunk.count - 1];

@@ -292,9 +292,14 @@ template <class Element>
 void Workpaper::ReadCellElements(const Element& cells, CellLoading& loading) {
   if constexpr (std::is_same_v<Element, TreeElement>) {
     if (kFastPaths) {
-      if (const auto ahead =
-              AttributesAhead<kCellAttributeCount>::Start(cells.View(), TreeName(loading.keys.elemCL), loading.names)) {
-        while (const auto* read = ahead->Next()) LoadCell(read->element, read->texts, read->hasChildNodes, loading);
+      // R and C come first among the names, and are read ahead as whole numbers too.
+      using Ahead = AttributesAhead<kCellAttributeCount, 2>;
+      if (const auto ahead = Ahead::Start(cells.View(), TreeName(loading.keys.elemCL), loading.names)) {
+        while (const Ahead::Read* read = ahead->Next()) {
+          const LONG gxRow = read->wholes[kR] >= 0 ? read->wholes[kR] : ToLong(read->texts[kR]);
+          const LONG gxCol = read->wholes[kC] >= 0 ? read->wholes[kC] : ToLong(read->texts[kC]);
+          LoadCell(read->element, read->texts, read->hasChildNodes, gxRow, gxCol, loading);
+        }
         return;
       }
     }
@@ -321,15 +326,16 @@ template <class Element>
 void Workpaper::LoadCell(const Element& cl, CellLoading& loading) {
   std::array<typename Element::Text, kCellAttributeCount> texts;
   const bool hasChildNodes = cl.ReadAttributes(loading.names, texts);
-  LoadCell(cl, texts, hasChildNodes, loading);
+  const LONG gxRow = ToLong(texts[kR]);
+  const LONG gxCol = ToLong(texts[kC]);
+  LoadCell(cl, texts, hasChildNodes, gxRow, gxCol, loading);
 }
 
 template <class Element, class Texts>
-void Workpaper::LoadCell(const Element& cl, const Texts& texts, bool hasChildren, CellLoading& loading) {
+void Workpaper::LoadCell(const Element& cl, const Texts& texts, bool hasChildren, LONG gxRow, LONG gxCol,
+                         CellLoading& loading) {
   const KeyConstants& k = loading.keys;
   // Most cells have no children at all; for them the child lookups are left out.
-  const LONG gxRow = ToLong(texts[kR]);
-  const LONG gxCol = ToLong(texts[kC]);
   Cell& cell = kFastPaths ? InsertLoadedCell(gxRow, gxCol, loading) : *InsertCellByGXLoc(gxRow, gxCol);
 
   if (IsKey(texts[kE], k.flagFalse)) {

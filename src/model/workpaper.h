@@ -200,9 +200,10 @@ class Workpaper {
   void ReadCellElements(const Element& cells, CellLoading& loading);
   template <class Element>
   void LoadCell(const Element& cl, CellLoading& loading);
-  // A CL with its attributes read already (ReadAttributes' texts and its answer).
+  // A CL with its attributes read already (ReadAttributes' texts and its answer, R and C as numbers).
   template <class Element, class Texts>
-  void LoadCell(const Element& cl, const Texts& texts, bool hasChildNodes, CellLoading& loading);
+  void LoadCell(const Element& cl, const Texts& texts, bool hasChildNodes, LONG gxRow, LONG gxCol,
+                CellLoading& loading);
   Cell& InsertLoadedCell(LONG row, LONG col, CellLoading& loading);
 
   // Members in the order the control declares them (start values as the control sets them).

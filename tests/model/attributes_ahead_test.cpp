@@ -15,19 +15,20 @@
 
 namespace {
 
-using Ahead = AttributesAhead<3>;
+using Ahead = AttributesAhead<3, 1>;
 
 const AttributeNames<3> kNames(std::array<bstr_t, 3>{bstr_t(u"R"), bstr_t(u"V"), bstr_t(u"M")});
 
 // count CL children of G, with other elements, comments and text between them; every seventh
-// CL has a child, every fifth lacks V.
+// CL has a child, every fifth lacks V, every eleventh has an R that is not plain digits.
 std::u16string Children(size_t count) {
   std::u16string text = u"<G>";
   for (size_t i = 0; i < count; ++i) {
     const std::string digits = std::to_string(i);
     const std::u16string n(digits.begin(), digits.end());
     if (i % 100 == 3) text += u"<X R='x'/><!--c-->t";
-    text += u"<CL R='" + n + u"'" + (i % 5 == 0 ? u"" : u" V='" + n + u".5'") + u" M='1+" + n + u"'";
+    text += std::u16string(u"<CL R='") + (i % 11 == 0 ? u"+" : u"") + n + u"'";
+    text += (i % 5 == 0 ? u"" : u" V='" + n + u".5'") + u" M='1+" + n + u"'";
     text += i % 7 == 0 ? u"><FI/></CL>" : u"/>";
   }
   return text + u"</G>";
@@ -40,17 +41,20 @@ struct Tree {
   TreeElement element{XmlElementView::Of(g.get())};
 };
 
-// What the reader keeps of a child: where in the tree each text stands, and its child answer.
+// What the reader keeps of a child: where in the tree each text stands, R as a number (-1 when
+// not plain), and its child answer.
 struct Seen {
   std::array<const char*, 3> data;
   std::array<size_t, 3> sizes;
+  LONG whole;
   bool hasChildNodes;
   friend bool operator==(const Seen&, const Seen&) = default;
 };
 
-Seen SeenOf(const std::array<std::string_view, 3>& texts, bool hasChildNodes) {
+Seen SeenOf(const std::array<std::string_view, 3>& texts, LONG whole, bool hasChildNodes) {
   return {{texts[0].data(), texts[1].data(), texts[2].data()},
           {texts[0].size(), texts[1].size(), texts[2].size()},
+          whole,
           hasChildNodes};
 }
 
@@ -59,7 +63,8 @@ std::vector<Seen> ReadInTurn(const TreeElement& g) {
   g.ForEachChild(bstr_t(u"CL"), [&](const TreeElement& cl) {
     std::array<std::string_view, 3> texts;
     const bool children = cl.ReadAttributes(kNames, texts);
-    seen.push_back(SeenOf(texts, children));
+    const LONG whole = texts[0].starts_with('+') ? -1 : ToLong(texts[0]);
+    seen.push_back(SeenOf(texts, whole, children));
   });
   return seen;
 }
@@ -73,7 +78,8 @@ TEST(AttributesAhead, GivesTheChildrenAsTheReadersOwnWalkDoes) {
     const std::unique_ptr<Ahead> ahead = Ahead::Start(tree.element.View(), "CL", kNames);
     ASSERT_NE(ahead, nullptr);
     std::vector<Seen> seen;
-    while (const Ahead::Read* read = ahead->Next()) seen.push_back(SeenOf(read->texts, read->hasChildNodes));
+    while (const Ahead::Read* read = ahead->Next())
+      seen.push_back(SeenOf(read->texts, read->wholes[0], read->hasChildNodes));
     EXPECT_EQ(ahead->Next(), nullptr);
     EXPECT_EQ(seen.size(), count);
     EXPECT_TRUE(seen == ReadInTurn(tree.element));

@@ -109,10 +109,11 @@ TEST(LoadingLargeCells, ABadCellFailsAtItsPlaceWithItsOwnMessage) {
        E_FAIL,
        {u"Bad cell row or column in CTabvineCtl::InsertCellByGXLoc"},
        false},
+      {"column that is no number", u"<CL R='%' C='x' V='1'/>", DISP_E_TYPEMISMATCH, mismatch, false},
       {"value that is no number", u"<CL R='%' C='%' V='ten'/>", DISP_E_TYPEMISMATCH, mismatch, true},
       {"format colour that is no number", u"<CL R='%' C='%'><FI BC='red'/></CL>", DISP_E_TYPEMISMATCH, mismatch, true},
   };
-  constexpr size_t kChunk = AttributesAhead<1>::kChunkReads;
+  constexpr size_t kChunk = AttributesAhead<1, 0>::kChunkReads;
   for (const size_t place : {size_t{0}, kChunk + 44, 5 * kChunk - 1, 5 * kChunk, kRows * kColumns - 1}) {
     for (const BadCell& b : bad) {
       SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(place));
