@@ -71,18 +71,23 @@ std::vector<Seen> ReadInTurn(const TreeElement& g) {
 
 TEST(AttributesAhead, GivesTheChildrenAsTheReadersOwnWalkDoes) {
   if (!AnotherCpuAllowed()) GTEST_SKIP() << "one CPU: nothing is read ahead";
-  constexpr size_t kChunk = Ahead::kChunkReads;
-  for (const size_t count : {Ahead::kMinChildren + 1, 20 * kChunk - 1, 20 * kChunk, 20 * kChunk + 1, 41 * kChunk + 7}) {
-    SCOPED_TRACE(count);
-    const Tree tree(count);
-    const std::unique_ptr<Ahead> ahead = Ahead::Start(tree.element.View(), "CL", kNames);
-    ASSERT_NE(ahead, nullptr);
-    std::vector<Seen> seen;
-    while (const Ahead::Read* read = ahead->Next())
-      seen.push_back(SeenOf(read->texts, read->wholes[0], read->hasChildNodes));
-    EXPECT_EQ(ahead->Next(), nullptr);
-    EXPECT_EQ(seen.size(), count);
-    EXPECT_TRUE(seen == ReadInTurn(tree.element));
+  constexpr size_t kStep = Ahead::kStep;
+  // A reader that does nothing else overtakes the thread; one that pauses lets it fill the ring.
+  for (const bool pausing : {false, true}) {
+    for (const size_t count : {Ahead::kMinChildren + 1, 80 * kStep - 1, 80 * kStep, 80 * kStep + 1, size_t{5000 + 7}}) {
+      SCOPED_TRACE(std::to_string(count) + (pausing ? " pausing" : ""));
+      const Tree tree(count);
+      const std::unique_ptr<Ahead> ahead = Ahead::Start(tree.element.View(), "CL", kNames);
+      ASSERT_NE(ahead, nullptr);
+      std::vector<Seen> seen;
+      while (const Ahead::Read* read = ahead->Next()) {
+        seen.push_back(SeenOf(read->texts, read->wholes[0], read->hasChildNodes));
+        if (pausing && seen.size() % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_EQ(ahead->Next(), nullptr);
+      EXPECT_EQ(seen.size(), count);
+      EXPECT_TRUE(seen == ReadInTurn(tree.element));
+    }
   }
 }
 
@@ -94,8 +99,8 @@ TEST(AttributesAhead, AFewChildrenAreLeftToTheReader) {
 }
 
 TEST(AttributesAhead, AReaderMayStopAnywhereWhileTheThreadWaitsOrRuns) {
-  const Tree tree(40 * Ahead::kChunkReads);
-  for (const size_t taken : {size_t{0}, size_t{1}, Ahead::kChunkReads, 3 * Ahead::kChunkReads + 1}) {
+  const Tree tree(8 * Ahead::kRingReads);
+  for (const size_t taken : {size_t{0}, size_t{1}, Ahead::kStep, Ahead::kRingReads + 1}) {
     SCOPED_TRACE(taken);
     std::unique_ptr<Ahead> ahead = Ahead::Start(tree.element.View(), "CL", kNames);
     if (!ahead) GTEST_SKIP() << "one CPU: nothing is read ahead";

@@ -113,8 +113,9 @@ TEST(LoadingLargeCells, ABadCellFailsAtItsPlaceWithItsOwnMessage) {
       {"value that is no number", u"<CL R='%' C='%' V='ten'/>", DISP_E_TYPEMISMATCH, mismatch, true},
       {"format colour that is no number", u"<CL R='%' C='%'><FI BC='red'/></CL>", DISP_E_TYPEMISMATCH, mismatch, true},
   };
-  constexpr size_t kChunk = AttributesAhead<1, 0>::kChunkReads;
-  for (const size_t place : {size_t{0}, kChunk + 44, 5 * kChunk - 1, 5 * kChunk, kRows * kColumns - 1}) {
+  constexpr size_t kStep = AttributesAhead<1, 0>::kStep;
+  constexpr size_t kRing = AttributesAhead<1, 0>::kRingReads;
+  for (const size_t place : {size_t{0}, kStep + 20, 5 * kStep - 1, 5 * kStep, kRing, kRows * kColumns - 1}) {
     for (const BadCell& b : bad) {
       SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(place));
       std::vector<std::u16string> cls;
