@@ -178,12 +178,13 @@ class AttributesAhead final {
   // The read of child i stands at i % kRingReads once publishedByThread_ is past i, until the
   // reader reports consumed_ past it.
   const std::unique_ptr<Read[]> ring_;
-  std::atomic<uint64_t> publishedByThread_{0};
-  std::atomic<uint64_t> consumed_{0};  // or kStopped
+  // Each side writes its own cache line.
+  alignas(64) std::atomic<uint64_t> publishedByThread_{0};
+  alignas(64) std::atomic<uint64_t> consumed_{0};  // or kStopped
   std::atomic<uint64_t> wakeAt_{0};  // what consumed_ wakes the thread at, 0 while it runs
   // The reader's side: children handed out, the last of them, the count last reported and the
   // thread's count last seen.
-  uint64_t position_ = 0;
+  alignas(64) uint64_t position_ = 0;
   XmlElementView last_;
   uint64_t reported_ = 0;
   uint64_t published_ = 0;

@@ -293,6 +293,7 @@ void Workpaper::ReadCellElements(const Element& cells, CellLoading& loading) {
   if constexpr (std::is_same_v<Element, TreeElement>) {
     if (kFastPaths) {
       // R and C come first among the names, and are read ahead as whole numbers too.
+      static_assert(kR == 0 && kC == 1);
       using Ahead = AttributesAhead<kCellAttributeCount, 2>;
       if (const auto ahead = Ahead::Start(cells.View(), TreeName(loading.keys.elemCL), loading.names)) {
         while (const Ahead::Read* read = ahead->Next()) {

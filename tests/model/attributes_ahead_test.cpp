@@ -63,7 +63,8 @@ std::vector<Seen> ReadInTurn(const TreeElement& g) {
   g.ForEachChild(bstr_t(u"CL"), [&](const TreeElement& cl) {
     std::array<std::string_view, 3> texts;
     const bool children = cl.ReadAttributes(kNames, texts);
-    const LONG whole = texts[0].starts_with('+') ? -1 : ToLong(texts[0]);
+    LONG whole = -1;
+    ReadPlainWholeNumber(texts[0], &whole);
     seen.push_back(SeenOf(texts, whole, children));
   });
   return seen;
