@@ -12,7 +12,6 @@
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_ptr.h"
-#include "platform/crt/number_reading.h"
 #include "platform/win/output_sinks.h"
 
 namespace {
@@ -21,9 +20,22 @@ namespace {
 enum ColumnAttribute { kN, kD, kDV, kE, kAE, kDE, kM, kEM, kA, kW, kO, kColumnAttributeCount };
 
 const AttributeNames<kColumnAttributeCount>& ColumnAttributeNames() {
-  const KeyConstants& k = Keys();
-  static const AttributeNames<kColumnAttributeCount> names(std::array<bstr_t, kColumnAttributeCount>{
-      k.attrN, k.attrD, k.attrDV, k.attrE, k.attrAE, k.attrDE, k.attrM, k.attrEM, k.attrA, k.attrW, k.attrO});
+  static const AttributeNames<kColumnAttributeCount> names = [] {
+    const KeyConstants& k = Keys();
+    return AttributeNames<kColumnAttributeCount>(std::array<bstr_t, kColumnAttributeCount>{
+        k.attrN, k.attrD, k.attrDV, k.attrE, k.attrAE, k.attrDE, k.attrM, k.attrEM, k.attrA, k.attrW, k.attrO});
+  }();
+  return names;
+}
+
+// The child elements of a C element that it reads, in the order of their slots.
+enum ColumnChild { kLabel, kFI, kCD, kColumnChildCount };
+
+const AttributeNames<kColumnChildCount>& ColumnChildNames() {
+  static const AttributeNames<kColumnChildCount> names = [] {
+    const KeyConstants& k = Keys();
+    return AttributeNames<kColumnChildCount>(std::array<bstr_t, kColumnChildCount>{k.elemL, k.elemFI, k.elemCD});
+  }();
   return names;
 }
 
@@ -44,18 +56,18 @@ template <class Element>
 void Column::Load(const Element& element) {
   const KeyConstants& k = Keys();
   std::array<typename Element::Text, kColumnAttributeCount> texts;
-  element.ReadAttributes(ColumnAttributeNames(), texts);
-  if (!IsEmpty(texts[kN])) number_ = CrtAtoi(AsBstr(texts[kN]).view());
+  const bool hasChildren = element.ReadAttributes(ColumnAttributeNames(), texts);
+  if (!IsEmpty(texts[kN])) number_ = WholeNumberOf(texts[kN]);
   if (!owner_->IsFreeColumnNumber(number_)) {
     OutputDebugString(u"Column number is not unique.");
     throw LoadFailure();
   }
 
-  type_ = ParseCellType(AsBstr(texts[kD]));
+  type_ = CellTypeOf(texts[kD]);
   if (!IsEmpty(texts[kDV])) defaultValue_ = AsBstr(texts[kDV]);
-  locked_ = !ParseFlag(AsBstr(texts[kE]), true);
-  if (!IsEmpty(texts[kAE])) ae_ = ParseFlag(AsBstr(texts[kAE]), true);
-  if (!IsEmpty(texts[kDE])) decimals_ = CrtAtoi(AsBstr(texts[kDE]).view());
+  locked_ = !FlagOf(texts[kE], true);
+  if (!IsEmpty(texts[kAE])) ae_ = FlagOf(texts[kAE], true);
+  if (!IsEmpty(texts[kDE])) decimals_ = WholeNumberOf(texts[kDE]);
   if (!IsEmpty(texts[kM])) formula_ = AsBstr(texts[kM]);
   if (!IsEmpty(texts[kEM])) {
     editMask_ = AsBstr(texts[kEM]);
@@ -64,16 +76,19 @@ void Column::Load(const Element& element) {
   }
   if (!IsEmpty(texts[kA])) alignment_ = ParseAlignment(AsBstr(texts[kA]));
   if (alignment_ == kAlignGeneral && type_ == kTypeDate) alignment_ = kAlignCenterCenter;
-  if (!IsEmpty(texts[kW])) wrapWidth_ = CrtAtoi(AsBstr(texts[kW]).view());
-  ReadLabel(element);
+  if (!IsEmpty(texts[kW])) wrapWidth_ = WholeNumberOf(texts[kW]);
 
-  if (const Element fi = element.Child(k.elemFI)) {
+  // Most columns have only a label below them; all three are found in one pass.
+  std::array<Element, kColumnChildCount> children;
+  if (hasChildren) element.Children(ColumnChildNames(), children);
+  if (children[kLabel]) ReadLabel(children[kLabel]);
+  if (const Element& fi = children[kFI]) {
     format_ = std::make_unique<FormatInfo>(fi.Object().get());
   } else if (locked_) {
     format_ =
         std::make_unique<FormatInfo>(bstr_t(), bstr_t(), k.lockedBackColor, bstr_t(), bstr_t(), bstr_t(), bstr_t());
   }
-  if (const Element cd = element.Child(k.elemCD)) painter_ = CreatePainter(cd.Object().get());
+  if (const Element& cd = children[kCD]) painter_ = CreatePainter(cd.Object().get());
   if (type_ == kTypeEnum) ReadEnumItems(element);
 
   objectName_ = AsBstr(texts[kO]);
@@ -81,9 +96,7 @@ void Column::Load(const Element& element) {
 }
 
 template <class Element>
-void Column::ReadLabel(const Element& element) {
-  const Element label = element.Child(Keys().elemL);
-  if (!label) return;
+void Column::ReadLabel(const Element& label) {
   label_ = WrapLabel(label.ElementText(), wrapWidth_);
   // The header row is sized for the tallest label, line feeds of its own included.
   const std::u16string_view text = label_.view();

@@ -50,8 +50,9 @@ class Column final {
  private:
   template <class Element>
   void Load(const Element& element);
+  // The L element: the label, wrapped, and its format.
   template <class Element>
-  void ReadLabel(const Element& element);
+  void ReadLabel(const Element& label);
   template <class Element>
   void ReadEnumItems(const Element& element);
 

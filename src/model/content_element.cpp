@@ -28,3 +28,10 @@ LONG CellTypeOf(std::string_view text) {
     if (IsKey(text, names[code])) return static_cast<LONG>(code);
   return ParseCellType(TreeTextBstr(text));
 }
+
+bool FlagOf(std::string_view text, bool defaultValue) {
+  if (!kFastPaths) return ParseFlag(TreeTextBstr(text), defaultValue);
+  if (IsKey(text, Keys().flagTrue)) return true;
+  if (IsKey(text, Keys().flagFalse)) return false;
+  return defaultValue;
+}

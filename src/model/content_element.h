@@ -26,7 +26,9 @@
 #include "model/content_xml.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/fast_paths.h"
 #include "platform/com/number_text.h"
+#include "platform/crt/number_reading.h"
 #include "platform/xml/xml_calls.h"
 #include "platform/xml/xml_element_view.h"
 #include "platform/xml/xml_utf.h"
@@ -65,6 +67,15 @@ inline LONG ToLong(std::string_view text) {
 // ParseCellType of a text; a tree text that is one of the names is matched as it stands.
 inline LONG CellTypeOf(const bstr_t& text) { return ParseCellType(text); }
 LONG CellTypeOf(std::string_view text);
+
+// ParseFlag of a text; a tree text is compared as it stands.
+inline bool FlagOf(const bstr_t& text, bool defaultValue) { return ParseFlag(text, defaultValue); }
+bool FlagOf(std::string_view text, bool defaultValue);
+
+// The whole number of a text as the C library's atoi reads it. The reading looks at ASCII
+// only, so a tree text reads as it stands as its UTF-16 would.
+inline LONG WholeNumberOf(const bstr_t& text) { return CrtAtoi(text.view()); }
+inline LONG WholeNumberOf(std::string_view text) { return kFastPaths ? CrtAtoi(text) : WholeNumberOf(AsBstr(text)); }
 
 // The attributes a reader asks of an element, each with its slot: plain ASCII names of at most
 // kMaxName characters. A name of the tree finds its slot through its first character: a

@@ -11,8 +11,6 @@
 #include "model/workpaper.h"
 #include "platform/com/com_error.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/fast_paths.h"
-#include "platform/crt/number_reading.h"
 #include "platform/win/output_sinks.h"
 
 namespace {
@@ -86,19 +84,11 @@ TreeRowParts FindRowParts(const TreeElement& element) {
   return parts;
 }
 
-// A flag attribute that is given: ParseFlag of its text.
-BYTE Flag(const bstr_t& text, bool defaultValue) { return ParseFlag(text, defaultValue) ? 1 : 0; }
-BYTE Flag(std::string_view text, bool defaultValue) {
-  if (!kFastPaths) return Flag(AsBstr(text), defaultValue);
-  if (IsKey(text, Keys().flagTrue)) return 1;
-  if (IsKey(text, Keys().flagFalse)) return 0;
-  return defaultValue ? 1 : 0;
+// A flag attribute that is given, as the row keeps it.
+template <class Text>
+BYTE Flag(const Text& text, bool defaultValue) {
+  return FlagOf(text, defaultValue) ? 1 : 0;
 }
-
-// The whole number of a text as the C library's atoi reads it. The reading looks at ASCII
-// only, so the tree's UTF-8 reads as its UTF-16 would.
-LONG WholeNumber(const bstr_t& text) { return CrtAtoi(text.view()); }
-LONG WholeNumber(std::string_view text) { return kFastPaths ? CrtAtoi(text) : WholeNumber(AsBstr(text)); }
 
 }  // namespace
 
@@ -128,7 +118,7 @@ void Row::Load(const Element& element) {
   std::array<typename Element::Text, kRowAttributeCount> texts;
   // Most rows have no children at all; for them the child lookups are left out.
   const bool hasChildren = element.ReadAttributes(RowAttributeNames(), texts);
-  if (!IsEmpty(texts[kN])) number_ = WholeNumber(texts[kN]);
+  if (!IsEmpty(texts[kN])) number_ = WholeNumberOf(texts[kN]);
   if (!owner_->IsFreeRowNumber(number_)) {
     OutputDebugString(u"Row number is not unique.");
     throw LoadFailure();
@@ -136,7 +126,7 @@ void Row::Load(const Element& element) {
 
   type_ = CellTypeOf(texts[kD]);
   if (!IsEmpty(texts[kDV])) defaultValue_ = AsBstr(texts[kDV]);
-  if (!IsEmpty(texts[kL])) level_ = WholeNumber(texts[kL]);
+  if (!IsEmpty(texts[kL])) level_ = WholeNumberOf(texts[kL]);
   if (!owner_->HasOutline() && level_ > 0) owner_->MarkHasOutline();
   if (!IsEmpty(texts[kE])) locked_ = !Flag(texts[kE], true);
   if (!IsEmpty(texts[kAE])) ae_ = Flag(texts[kAE], true);
@@ -144,7 +134,7 @@ void Row::Load(const Element& element) {
   if (!IsEmpty(texts[kS])) s_ = Flag(texts[kS], false);
   if (!IsEmpty(texts[kSP])) sp_ = Flag(texts[kSP], false);
   if (!IsEmpty(texts[kCS])) cs_ = Flag(texts[kCS], false);
-  if (!IsEmpty(texts[kDE])) decimals_ = WholeNumber(texts[kDE]);
+  if (!IsEmpty(texts[kDE])) decimals_ = WholeNumberOf(texts[kDE]);
   formula_ = AsBstr(texts[kM]);
 
   if (hasChildren) ReadChildren(element);
