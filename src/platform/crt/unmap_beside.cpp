@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -10,6 +11,22 @@
 namespace {
 
 thread_local UnmapBeside* tScope = nullptr;
+
+// A mapping is unmapped a piece at a time, from its end, with a pause after each piece. The
+// process's map stays locked while a piece goes, and a thread that gives a lock back and takes it
+// again at once keeps it from those waiting for it for milliseconds: the pause lets the caller's
+// thread, whose heap may grow meanwhile, take its turn after one piece, not after the mapping.
+constexpr size_t kPieceBytes = size_t{2} << 20;
+constexpr std::chrono::microseconds kPause{20};
+
+void UnmapInPieces(char* base, size_t size) {
+  while (size > kPieceBytes) {
+    size -= kPieceBytes;
+    ::munmap(base + size, kPieceBytes);
+    std::this_thread::sleep_for(kPause);
+  }
+  ::munmap(base, size);
+}
 
 }  // namespace
 
@@ -52,7 +69,7 @@ void UnmapBeside::Unmap() {
     const std::pair<void*, size_t> mapping = mappings_.back();
     mappings_.pop_back();
     lock.unlock();
-    ::munmap(mapping.first, mapping.second);
+    UnmapInPieces(static_cast<char*>(mapping.first), mapping.second);
     lock.lock();
   }
 }
