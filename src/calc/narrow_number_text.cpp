@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calc/powers_of_ten.h"
 #include "platform/com/fast_paths.h"
 #include "platform/crt/ansi_code_page.h"
 #include "platform/crt/number_reading.h"
@@ -62,7 +63,7 @@ bool FindShortDecimal(double value, ShortDecimal& out) {
   for (int scale = 0; scale <= kMaxShortScale; ++scale) {
     const double digits = ShortCandidate(magnitude, scale);
     if (!(digits < kShortDigitLimit)) return false;  // more scale only means more digits
-    if (digits / kShortPowersOfTen[scale] == magnitude) {
+    if (digits / kExactPowersOfTen[scale] == magnitude) {
       out = {static_cast<uint64_t>(digits), scale};
       return true;
     }
@@ -73,15 +74,6 @@ bool FindShortDecimal(double value, ShortDecimal& out) {
 constexpr uint64_t kLeastRounded = 100'000'000'000'000;  // 10^14: q has 15 digits
 constexpr uint64_t kRoundedLimit = 1'000'000'000'000'000;  // 10^15
 constexpr int kMaxRoundedScale = 19;  // |x| >= 10^-4 keeps s at 18, one more while it is sought
-constexpr double kRoundedPowersOfTen[kMaxRoundedScale + 1] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-
-uint64_t WholePowerOfTen(int scale) {
-  uint64_t power = 1;
-  for (int i = 0; i < scale; ++i) power *= 10;
-  return power;
-}
-
 // |value| rounded to 15 significant digits, q x 10^-scale, when "%.15G" writes it without an
 // exponent and the rounding is no tie; false for every other value, and with the road closed.
 bool FindRoundedDecimal(double value, ShortDecimal& out) {
@@ -93,9 +85,10 @@ bool FindRoundedDecimal(double value, ShortDecimal& out) {
   // floor(log10 |x|) is the estimate or one less: the whole part's digits tell which.
   const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
   int scale = 14 - ((binaryExponent * 78913) >> 18);
-  unsigned __int128 scaled = mantissa * WholePowerOfTen(scale);
-  if ((scaled >> shift) >= kRoundedLimit) scaled = mantissa * WholePowerOfTen(--scale);
-  if ((scaled >> shift) < kLeastRounded && scale < kMaxRoundedScale) scaled = mantissa * WholePowerOfTen(++scale);
+  unsigned __int128 scaled = mantissa * kWholePowersOfTen[static_cast<size_t>(scale)];
+  if ((scaled >> shift) >= kRoundedLimit) scaled = mantissa * kWholePowersOfTen[static_cast<size_t>(--scale)];
+  if ((scaled >> shift) < kLeastRounded && scale < kMaxRoundedScale)
+    scaled = mantissa * kWholePowersOfTen[static_cast<size_t>(++scale)];
   uint64_t digits = static_cast<uint64_t>(scaled >> shift);
   if (digits < kLeastRounded || digits >= kRoundedLimit) return false;
   const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
@@ -203,7 +196,8 @@ NumberTextReader::NumberTextReader() : shortRoad_(ShortRoadOpen()) {}
 
 double NumberTextReader::LongReading(double value) {
   if (ShortDecimal decimal; FindRoundedDecimal(value, decimal)) {
-    const double magnitude = static_cast<double>(decimal.digits) / kRoundedPowersOfTen[decimal.scale];
+    const double magnitude =
+        static_cast<double>(decimal.digits) / kExactPowersOfTen[static_cast<size_t>(decimal.scale)];
     return value < 0.0 ? -magnitude : magnitude;
   }
   char text[kNumberTextCapacity];
@@ -230,6 +224,6 @@ double ReadNarrowNumberText(std::string_view text) {
     }
   }
   if (count == 0) return CrtStrtod(text);
-  const double magnitude = static_cast<double>(digits) / kShortPowersOfTen[scale];
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[scale];
   return negative ? -magnitude : magnitude;
 }

@@ -7,18 +7,12 @@
 #include <type_traits>
 
 #include "calc/decimal_form.h"
+#include "calc/powers_of_ten.h"
 #include "platform/com/number_text.h"
 
 namespace {
 
 constexpr int kFormDigits = DecimalForm::kDigits;
-
-constexpr auto kWholePowersOfTen = [] {
-  std::array<uint64_t, kFormDigits + 1> powers{};
-  powers[0] = 1;
-  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
 
 // The first `count` (0 to 17) digits of the form as a whole number.
 uint64_t LeadingDigits(const DecimalForm& form, int64_t count) {
@@ -38,10 +32,6 @@ int64_t RoundedDigitCount(const DecimalForm& form, LONG decimals) {
   // The carry adds a leading 1 when every kept digit is 9 (none kept: the 5 or more of d0).
   return head / 10 == kWholePowersOfTen[static_cast<size_t>(kept)] - 1 ? kept + 1 : kept;
 }
-
-constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The double nearest to mantissa x 10^power. With a mantissa below 2^53 and a power within
 // the exact powers of ten, one multiplication or division rounds correctly; otherwise the

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/powers_of_ten.h"
+
 inline constexpr int kMaxShortScale = 15;
 inline constexpr double kShortDigitLimit = 1e15;  // a whole number below it has at most 15 digits
-inline constexpr double kShortPowersOfTen[kMaxShortScale + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The candidate for the digits at a scale: |value| x 10^scale rounded to a whole number. Any
 // whole number will do, as the division by 10^scale decides. The callers keep the product
 // below 10^17, so the signed conversion, a single instruction, serves.
 inline double ShortCandidate(double magnitude, int scale) {
-  return static_cast<double>(static_cast<int64_t>(magnitude * kShortPowersOfTen[scale] + 0.5));
+  return static_cast<double>(static_cast<int64_t>(magnitude * kExactPowersOfTen[scale] + 0.5));
 }
 
 // Zero, infinities, NaN and magnitudes of 10^15 and more are never short.
@@ -45,12 +45,12 @@ inline bool IsShortDecimal(double value) {
   // 10^15, and at most the rounding of the computed one reaches 10^15; below 1 the scale is 15.
   const int binaryExponent = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
   int decimalExponent = (binaryExponent * 78913) >> 18;
-  if (decimalExponent >= -1 && magnitude >= kShortPowersOfTen[decimalExponent + 1]) ++decimalExponent;
+  if (decimalExponent >= -1 && magnitude >= kExactPowersOfTen[decimalExponent + 1]) ++decimalExponent;
   int scale = decimalExponent < 0 ? kMaxShortScale : 14 - decimalExponent;
   double digits = ShortCandidate(magnitude, scale);
   while (!(digits < kShortDigitLimit)) {
     if (--scale < 0) return false;
     digits = ShortCandidate(magnitude, scale);
   }
-  return digits / kShortPowersOfTen[scale] == magnitude;
+  return digits / kExactPowersOfTen[scale] == magnitude;
 }
