@@ -131,10 +131,10 @@ Workpaper::GridCounts Workpaper::ReadGridCounts() const {
   return GridCounts{rows, grid.GetGridColumnCount()};
 }
 
-CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts) {
+CellStore::iterator Workpaper::InsertCellByGXLoc(LONG row, LONG col) {
   const RowPlace rowPlace = PlaceOfRow(row);
   const ColumnPlace columnPlace = PlaceOfColumn(col);
-  return InsertCellAt(rowPlace.gridRow, columnPlace.gridCol, rowPlace.there, columnPlace.there, counts);
+  return InsertCellAt(rowPlace.gridRow, columnPlace.gridCol, rowPlace.there, columnPlace.there);
 }
 
 [[noreturn]] void Workpaper::FailGXLoc() {

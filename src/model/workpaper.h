@@ -48,6 +48,7 @@ class Workpaper {
   // LoadFailure with "Bad cell row or column in CTabvineCtl::InsertCellBy..." for a position
   // outside the grid, the store or the model.
   CellStore::iterator InsertCellByFlexLoc(LONG gridRow, LONG gridCol);
+  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col);
   // The grid's counts, read once for a run of insertions during which nothing changes them;
   // without them an insertion reads the grid's own.
   struct GridCounts {
@@ -55,7 +56,6 @@ class Workpaper {
     LONG columns = 0;
   };
   GridCounts ReadGridCounts() const;
-  CellStore::iterator InsertCellByGXLoc(LONG row, LONG col, const GridCounts* counts = nullptr);
   // Where a model row or column stands in the grid, and the Row or Column standing there: what
   // InsertCellByGXLoc inserts at, with its LoadFailure for a number outside the model.
   struct RowPlace {
