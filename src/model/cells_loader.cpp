@@ -71,24 +71,11 @@ double StoredNumber(const bstr_t& text, LONG decimals) {
   if (kFastPaths && ReadPlainAtDecimals(text.view(), decimals, &value)) return value;
   return RoundedNumber(text.view(), decimals);
 }
-// A text of the tree that is not plain is widened, on the stack when it is short and ASCII.
-double WidenedStoredNumber(std::string_view text, LONG decimals) {
-  constexpr size_t kShort = 32;
-  char16_t wide[kShort];
-  if (text.size() > kShort) return RoundedNumber(TreeTextBstr(text).view(), decimals);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) return RoundedNumber(TreeTextBstr(text).view(), decimals);
-    wide[i] = byte;
-  }
-  return RoundedNumber(std::u16string_view(wide, text.size()), decimals);
-}
-
-// A plain text of the tree is read from its UTF-8.
+// A plain text of the tree is read from its UTF-8; any other is widened (ReadWidened).
 double StoredNumber(std::string_view text, LONG decimals) {
   if (!kFastPaths) return StoredNumber(TreeTextBstr(text), decimals);
   if (double value = 0.0; ReadPlainAtDecimals(text, decimals, &value)) return value;
-  return WidenedStoredNumber(text, decimals);
+  return ReadWidened(text, [decimals](std::u16string_view wide) { return RoundedNumber(wide, decimals); });
 }
 
 // V as the raw value. The tree's UTF-8 is checked when parsed, so it is kept as it stands and

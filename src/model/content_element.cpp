@@ -10,15 +10,7 @@ LONG ToLong(std::u16string_view text) {
 }
 
 LONG ToLongOfWidened(std::string_view text) {
-  constexpr size_t kShort = 16;
-  char16_t wide[kShort];
-  if (text.size() > kShort) return ToLong(TreeTextBstr(text));
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) return ToLong(TreeTextBstr(text));
-    wide[i] = byte;
-  }
-  return ToLong(std::u16string_view(wide, text.size()));
+  return ReadWidened(text, [](std::u16string_view wide) { return ToLong(wide); });
 }
 
 LONG CellTypeOf(std::string_view text) {

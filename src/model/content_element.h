@@ -52,6 +52,21 @@ inline bool IsKey(std::string_view text, const bstr_t& key) {
   return true;
 }
 
+// read(the text as UTF-16) for a text of the tree: a short ASCII text is widened on the stack,
+// any other made a BSTR, for the conversions that read UTF-16 alone.
+template <class Read>
+auto ReadWidened(std::string_view text, Read read) {
+  constexpr size_t kShort = 32;
+  char16_t wide[kShort];
+  if (text.size() > kShort) return read(TreeTextBstr(text).view());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) return read(TreeTextBstr(text).view());
+    wide[i] = byte;
+  }
+  return read(std::u16string_view(wide, text.size()));
+}
+
 // The VARIANT conversion to a 32-bit integer; a text it does not take, the empty one included,
 // raises its ComError.
 LONG ToLong(std::u16string_view text);
